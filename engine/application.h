@@ -1,0 +1,28 @@
+// How the platform starts the game and tells it about its life.
+#pragma once
+
+namespace wordsearch {
+
+class Application {
+public:
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    virtual ~Application();
+
+    /// The one application, which registered itself when it was made.
+    static Application& instance();
+
+    /// Called once, when there is a controller. Answers whether the game can run.
+    virtual bool launch() = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+
+protected:
+    Application();
+};
+
+/// The start hook. The game defines it to make its Application; the platform calls it once, first
+/// of all, with the Java environment of the loading thread where there is one.
+void startApplication(void* javaEnvironment);
+
+}  // namespace wordsearch

@@ -1,0 +1,20 @@
+#include "engine/button.h"
+
+#include "engine/controller.h"
+
+namespace wordsearch {
+
+ButtonGroup::ButtonGroup(std::unique_ptr<PictureButton> button)
+    : button_(addChild(std::move(button))) {
+    setPosition(Controller::instance().designSize().centre());
+}
+
+bool ButtonGroup::touchBegan(Point point) {
+    return button_.boundingBox().contains(point);
+}
+
+void ButtonGroup::touchEnded(Point point) {
+    if (button_.boundingBox().contains(point)) button_.press();
+}
+
+}  // namespace wordsearch

@@ -1,0 +1,39 @@
+// A picture that can be pressed, and the group that takes its touches.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/visuals.h"
+
+namespace wordsearch {
+
+class PictureButton : public Picture {
+public:
+    using Handler = std::function<void(Node& pressed)>;
+
+    PictureButton(std::string file, Handler handler)
+        : Picture(std::move(file)), handler_(std::move(handler)) {}
+
+    void press() { handler_(*this); }
+
+private:
+    Handler handler_;
+};
+
+/// Takes a touch that begins in its button's rectangle, transparent parts included, and presses
+/// the button if the touch ends there too. A new group stands at the centre of the design area,
+/// and its button is placed relative to it.
+class ButtonGroup : public Node {
+public:
+    explicit ButtonGroup(std::unique_ptr<PictureButton> button);
+
+private:
+    bool touchBegan(Point point) override;
+    void touchEnded(Point point) override;
+
+    PictureButton& button_;
+};
+
+}  // namespace wordsearch

@@ -1,0 +1,38 @@
+#include "engine/tile_map.h"
+
+#include <algorithm>
+
+#include "engine/canvas.h"
+#include "engine/controller.h"
+
+namespace wordsearch {
+
+TileMap::TileMap(const std::string& file) : map_(readTmx(Controller::instance().assets(), file)) {
+    const Point corner = tileAt(map_.columns, map_.rows).origin;
+    setSize({corner.x, corner.y});
+}
+
+const TileLayerData* TileMap::layer(std::string_view name) const {
+    const auto found = std::ranges::find(map_.layers, name, &TileLayerData::name);
+    return found == map_.layers.end() ? nullptr : &*found;
+}
+
+void TileMap::draw(Canvas& canvas) const {
+    const TileSet& set = map_.tileSet;
+    for (const TileLayerData& layer : map_.layers) {
+        for (int place = 0; place < std::ssize(layer.tiles); ++place) {
+            if (layer.tiles[place] == 0) continue;
+            const int tile = layer.tiles[place] - set.firstTile;
+            canvas.drawTile(set.picture, tileAt(tile % set.columns, tile / set.columns),
+                            tileAt(place % map_.columns, map_.rows - 1 - place / map_.columns));
+        }
+    }
+}
+
+Rect TileMap::tileAt(int column, int row) const {
+    return {
+        {static_cast<float>(column * map_.tileWidth), static_cast<float>(row * map_.tileHeight)},
+        {static_cast<float>(map_.tileWidth), static_cast<float>(map_.tileHeight)}};
+}
+
+}  // namespace wordsearch

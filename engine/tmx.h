@@ -1,0 +1,35 @@
+// Reads tile maps in the TMX format: orthogonal, with one embedded tile set and CSV layers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+
+namespace wordsearch {
+
+struct TileSet {
+    std::string picture;
+    int firstTile = 1;  ///< The number by which layers name the picture's top left tile.
+    int columns = 0;
+    int count = 0;
+};
+
+struct TileLayerData {
+    std::string name;
+    std::vector<int> tiles;  ///< Row by row from the top left; 0 where there is no tile.
+};
+
+struct TileMapData {
+    int columns = 0;
+    int rows = 0;
+    int tileWidth = 0;
+    int tileHeight = 0;
+    TileSet tileSet;
+    std::vector<TileLayerData> layers;
+};
+
+/// Throws AssetError unless the whole map can be drawn.
+TileMapData readTmx(Assets& assets, const std::string& file);
+
+}  // namespace wordsearch

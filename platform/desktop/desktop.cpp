@@ -1,0 +1,112 @@
+#include "platform/desktop/desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/application.h"
+#include "engine/controller.h"
+#include "engine/log.h"
+#include "platform/desktop/input.h"
+#include "platform/desktop/window.h"
+#include "platform/paint/painter.h"
+
+namespace wordsearch {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto title = "Word Search";
+
+// Beside the binary in a build folder, under share/ once installed.
+std::filesystem::path findAssets(const std::filesystem::path& binary) {
+    const auto folder = std::filesystem::canonical(binary).parent_path();
+    const auto installed = folder.parent_path() / "share" / "wordsearch";
+    return std::filesystem::exists(installed) ? installed : folder / "assets";
+}
+
+// Sleeps until the next event or tick, and paints only what has changed.
+class FrameLoop {
+public:
+    explicit FrameLoop(const std::filesystem::path& assets) : assets_(assets) {
+        controller_.setView({title, window_.frameSize()});
+    }
+
+    void run() {
+        if (!application_.launch()) throw std::runtime_error("the game could not start");
+        lastAdvance_ = SteadyClock::now();
+        while (!controller_.ended()) {
+            paintIfDue();
+            SDL_Event event;
+            for (int any = waitForEvent(event); any; any = SDL_PollEvent(&event)) {
+                // Time first: what an event starts must not be charged with the wait before it.
+                advance();
+                handle(event);
+            }
+            advance();
+        }
+    }
+
+private:
+    void advance() {
+        const auto now = SteadyClock::now();
+        controller_.advance(now - std::exchange(lastAdvance_, now));
+    }
+
+    void paintIfDue() {
+        const auto now = SteadyClock::now();
+        if (!controller_.needsPaint() || now < nextFrame_) return;
+        // Frames in a row keep their beat, though each wait ends a little late.
+        const Duration interval = controller_.frameInterval();
+        nextFrame_ = (now - nextFrame_ < interval ? nextFrame_ : now) + interval;
+        window_.show(controller_, painter_);
+    }
+
+    int waitForEvent(SDL_Event& event) {
+        const std::optional<Duration> rest = controller_.restTime();
+        if (!rest) return SDL_WaitEvent(&event);
+        const auto wakeAt = std::max(lastAdvance_ + *rest, nextFrame_);
+        const auto wait = std::max(wakeAt - SteadyClock::now(), Duration::zero());
+        const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+        return SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds));
+    }
+
+    void handle(const SDL_Event& event) {
+        input_.handle(event, {window_.size(), window_.hasFocus()});
+        if (event.type == SDL_QUIT) controller_.end();
+        if (event.type != SDL_WINDOWEVENT) return;
+
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED: application_.enterBackground(); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: application_.enterForeground(); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: controller_.resize(window_.frameSize()); break;
+            default: break;
+        }
+    }
+
+    Application& application_ = Application::instance();
+    AssetFolder assets_;
+    Window window_{title};
+    Painter painter_{assets_};
+    Controller controller_{assets_};
+    Input input_{controller_};
+    SteadyClock::time_point lastAdvance_;
+    SteadyClock::time_point nextFrame_;
+};
+
+}  // namespace
+
+int runOnDesktop(const std::filesystem::path& binary) noexcept {
+    try {
+        FrameLoop(findAssets(binary)).run();
+        return EXIT_SUCCESS;
+    } catch (const std::exception& failure) {
+        logLine("error", failure.what());
+        return EXIT_FAILURE;
+    }
+}
+
+}  // namespace wordsearch

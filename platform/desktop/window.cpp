@@ -1,0 +1,86 @@
+#include "platform/desktop/window.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+namespace wordsearch {
+namespace {
+
+constexpr SDL_Point shape{3, 4};
+constexpr SDL_Point fullSize{768, 1024};
+// A guess: how tall the title bar is cannot be asked until the window is on the screen.
+constexpr int titleBarHeight = 40;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+Size toSize(int width, int height) {
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace
+
+SDL_Point openingSize(const SDL_Rect& usableScreen) {
+    const int fitting =
+        std::min(usableScreen.w / shape.x, (usableScreen.h - titleBarHeight) / shape.y);
+    const int unit = std::clamp(fitting, 1, fullSize.x / shape.x);
+    return {unit * shape.x, unit * shape.y};
+}
+
+Window::Video::Video() {
+    // Left to itself, SDL falls back to a driver that shows nothing.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("no display to open a window on");
+
+    // On X11 this keeps OpenGL from loading. The other drivers cannot show a surface without it.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    SDL_StopTextInput();  // An input method would keep keys for itself.
+}
+
+Window::Window(const std::string& title) {
+    SDL_Rect screen{};
+    const SDL_Point size =
+        SDL_GetDisplayUsableBounds(0, &screen) == 0 ? openingSize(screen) : fullSize;
+    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.x, size.y,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) fail("cannot open a window");
+}
+
+Size Window::size() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    return toSize(width, height);
+}
+
+Size Window::frameSize() {
+    return toSize(surface().w, surface().h);
+}
+
+void Window::show(Controller& controller, Painter& painter) {
+    // The surface may be ahead of the resize events that have been read so far.
+    controller.resize(frameSize());
+    const SDL_Surface& frame = surface();
+    painter.paint(controller, {frame.pixels, frame.w, frame.h, frame.pitch});
+    if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("cannot show the picture");
+}
+
+SDL_Surface& Window::surface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) fail("cannot draw on the window");
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_XRGB8888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        throw std::runtime_error("the display does not have 24-bit colour");
+    }
+    return *surface;
+}
+
+}  // namespace wordsearch

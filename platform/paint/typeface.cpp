@@ -1,0 +1,64 @@
+#include "platform/paint/typeface.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include "engine/assets.h"
+
+namespace wordsearch {
+namespace {
+
+using Pattern = Handle<FcPattern, FcPatternDestroy>;
+
+// Large enough that the font's rounding is lost in it.
+constexpr double rulerSize = 1000;
+
+// Asked for "Arial-BoldMT" as it stands, fontconfig answers with a regular face. It needs the
+// family and the weight apart.
+Pattern findFont(const std::string& name) {
+    const std::string family = name.substr(0, name.find('-'));
+    const std::string query = family + (name.find("-Bold") == std::string::npos ? "" : ":bold");
+    const Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str())));
+    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
+    FcResult result{};
+    return Pattern(FcFontMatch(nullptr, wanted.get(), &result));
+}
+
+}  // namespace
+
+Typeface::Typeface(const std::string& name) : options_(cairo_font_options_create()) {
+    cairo_font_options_set_antialias(options_.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options_.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options_.get(), CAIRO_HINT_METRICS_OFF);
+
+    if (const Pattern font = findFont(name)) {
+        const Handle<cairo_font_face_t, cairo_font_face_destroy> face(
+            cairo_ft_font_face_create_for_pattern(font.get()));
+        cairo_matrix_t size;
+        cairo_matrix_t identity;
+        cairo_matrix_init_scale(&size, rulerSize, rulerSize);
+        cairo_matrix_init_identity(&identity);
+        ruler_.reset(cairo_scaled_font_create(face.get(), &size, &identity, options_.get()));
+        capitalHeight_ = measure("H").height / rulerSize;
+    }
+    if (capitalHeight_ <= 0) throw AssetError(name, "no usable font; install Liberation Sans");
+}
+
+double Typeface::width(const std::string& text) const {
+    return measure(text.c_str()).x_advance / rulerSize;
+}
+
+void Typeface::select(cairo_t* context, double size) const {
+    cairo_set_font_face(context, cairo_scaled_font_get_font_face(ruler_.get()));
+    cairo_set_font_options(context, options_.get());
+    cairo_set_font_size(context, size);
+}
+
+cairo_text_extents_t Typeface::measure(const char* text) const {
+    cairo_text_extents_t extents{};
+    cairo_scaled_font_text_extents(ruler_.get(), text, &extents);
+    return extents;
+}
+
+}  // namespace wordsearch

@@ -1,0 +1,29 @@
+// A system font, measured without hinting so that text takes the same room at every window size.
+#pragma once
+
+#include <string>
+
+#include "platform/paint/cairo_handles.h"
+
+namespace wordsearch {
+
+class Typeface {
+public:
+    /// Takes a name such as "Arial-BoldMT". Throws AssetError when no font can stand for it.
+    explicit Typeface(const std::string& name);
+
+    /// Both in ems.
+    double width(const std::string& text) const;
+    double capitalHeight() const { return capitalHeight_; }
+
+    void select(cairo_t* context, double size) const;
+
+private:
+    cairo_text_extents_t measure(const char* text) const;
+
+    Handle<cairo_font_options_t, cairo_font_options_destroy> options_;
+    ScaledFont ruler_;
+    double capitalHeight_ = 0;
+};
+
+}  // namespace wordsearch

@@ -1,0 +1,13 @@
+#include "boards/easy/easy.h"
+
+#include "engine/controller.h"
+#include "shell/levels.h"
+
+namespace wordsearch {
+
+void HelloWorld::keyReleased() {
+    constexpr std::chrono::milliseconds fadeToLevels{200};
+    Controller::instance().fadeToScene(levels::scene(), fadeToLevels);
+}
+
+}  // namespace wordsearch

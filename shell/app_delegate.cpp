@@ -1,0 +1,38 @@
+// The start hook, and the application delegate that sets up the view and shows the main menu.
+#include "engine/application.h"
+#include "engine/controller.h"
+#include "engine/log.h"
+#include "shell/menuscene.h"
+
+namespace wordsearch {
+namespace {
+
+constexpr Duration frameInterval = Duration(std::chrono::seconds(1)) / 60;
+
+class AppDelegate : private Application {
+    bool launch() override {
+        Controller& controller = Controller::instance();
+        if (!controller.view()) controller.setView({"My Game", designSize});
+
+        View& view = *controller.view();
+        view.designSize = designSize;
+        logDebug("screen width: %f", view.frameSize.width);
+        logDebug("screen height: %f", view.frameSize.height);
+
+        controller.setFrameInterval(frameInterval);
+        controller.runScene(menuscene::scene());
+        return true;
+    }
+
+    void enterBackground() override { Controller::instance().stopFrameLoop(); }
+    void enterForeground() override { Controller::instance().startFrameLoop(); }
+};
+
+}  // namespace
+
+void startApplication(void* /*javaEnvironment*/) {
+    logLine("main", __func__);
+    static AppDelegate delegate;
+}
+
+}  // namespace wordsearch

@@ -1,0 +1,51 @@
+#include "shell/levels.h"
+
+#include "boards/easy/easy.h"
+#include "boards/hard/hard.h"
+#include "boards/medium/medium.h"
+#include "engine/controller.h"
+#include "shell/menuscene.h"
+
+namespace wordsearch {
+namespace {
+
+constexpr int backgroundZ = 0;
+constexpr int buttonZ = 1;
+constexpr std::chrono::milliseconds fadeToMenu{100};
+constexpr std::array levelButtonPlaces{at(2, 1.34), at(2, 1.58), at(2, 1.93), at(2, 2.48),
+                                       at(2, 3.45)};
+
+}  // namespace
+
+void levels::init() {
+    addPicture("levelbg.png", screenCentre, backgroundZ);
+    addButton("easy.png", at(2, 1.4), buttonZ, [this](Node& pressed) { easy(pressed); });
+    addButton("medium.png", at(2, 1.7), buttonZ, [this](Node& pressed) { medium(pressed); });
+    addButton("hard.png", at(2, 2.2), buttonZ, [this](Node& pressed) { hard(pressed); });
+}
+
+void levels::keyReleased() {
+    Controller::instance().fadeToScene(menuscene::scene(), fadeToMenu);
+}
+
+void levels::easy(Node& /*pressed*/) {
+    addPanel({HelloWorld::scene, easy2::scene, easy3::scene, easy4::scene, easy5::scene});
+}
+
+void levels::medium(Node& /*pressed*/) {
+    addPanel({medium1::scene, medium2::scene, medium3::scene, medium4::scene, medium5::scene});
+}
+
+void levels::hard(Node& /*pressed*/) {
+    addPanel({hard1::scene, hard2::scene, hard3::scene, hard4::scene, hard5::scene});
+}
+
+void levels::addPanel(const std::array<SceneFactory, 5>& boards) {
+    addCover("levelbg.png", buttonZ);
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        addButton(std::to_string(i + 1) + ".png", levelButtonPlaces[i], buttonZ,
+                  [board = boards[i]](Node& /*pressed*/) { open(board); });
+    }
+}
+
+}  // namespace wordsearch

@@ -1,0 +1,38 @@
+#include "shell/menuscene.h"
+
+#include "engine/controller.h"
+#include "shell/levels.h"
+
+namespace wordsearch {
+namespace {
+
+constexpr int backgroundZ = 0;
+constexpr int buttonZ = 1;
+
+}  // namespace
+
+void menuscene::init() {
+    loadAdd();
+    addPicture("menubg.png", screenCentre, backgroundZ);
+    addPlayButton();
+    addButton("instructionbutton.png", at(2, 3), buttonZ, [this](Node& pressed) { help(pressed); });
+}
+
+void menuscene::keyReleased() {
+    Controller::instance().end();
+}
+
+void menuscene::addPlayButton() {
+    addButton("playbutton.png", at(2, 2.2), buttonZ, play);
+}
+
+void menuscene::play(Node& /*pressed*/) {
+    open(levels::scene);
+}
+
+void menuscene::help(Node& /*pressed*/) {
+    addCover("instructionpage.png", buttonZ);
+    addPlayButton();
+}
+
+}  // namespace wordsearch

@@ -1,0 +1,20 @@
+// The main menu, with its help page.
+#pragma once
+
+#include "shell/screen.h"
+
+namespace wordsearch {
+
+class menuscene : public ScreenClass<menuscene> {
+public:
+    void init() override;
+
+private:
+    void keyReleased() override;
+
+    void addPlayButton();
+    static void play(Node& pressed);
+    void help(Node& pressed);
+};
+
+}  // namespace wordsearch

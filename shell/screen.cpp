@@ -1,0 +1,43 @@
+#include "shell/screen.h"
+
+#include "engine/controller.h"
+#include "shell/ad_bridge.h"
+
+namespace wordsearch {
+
+void Screen::addPicture(const std::string& file, Point place, int z) {
+    addChild(std::make_unique<Picture>(file), z).setPosition(place);
+}
+
+ButtonGroup& Screen::addButton(const std::string& file, Point place, int z,
+                               PictureButton::Handler handler) {
+    auto button = std::make_unique<PictureButton>(file, std::move(handler));
+    button->setPosition(place);
+    ButtonGroup& group = addChild(std::make_unique<ButtonGroup>(std::move(button)), z);
+    group.setPosition({0, 0});
+    return group;
+}
+
+void Screen::addCover(const std::string& file, int z) {
+    addButton(file, screenCentre, z, non);
+}
+
+Label& Screen::addLabel(const std::string& text, float size, Colour colour, Point place, int z) {
+    Label& label = addChild(std::make_unique<Label>(text, Font{"Arial-BoldMT", size}, colour), z);
+    label.setPosition(place);
+    return label;
+}
+
+void Screen::open(SceneFactory scene) {
+    Controller::instance().replaceScene(scene());
+}
+
+void Screen::loadAdd() {
+    loadAdmobJNI();
+}
+
+void Screen::showIntertitialFinish() {
+    showAdmobJNI();
+}
+
+}  // namespace wordsearch

@@ -1,0 +1,98 @@
+// Plays the game without a display: it feeds the real controller, and reads the screen as a player
+// would, from what is drawn.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "boards/level.h"
+#include "engine/controller.h"
+#include "platform/paint/painter.h"
+
+namespace wordsearch {
+
+using namespace std::chrono_literals;
+
+/// What one frame shows, bottom to top, in design coordinates.
+struct Frame {
+    struct Item {
+        std::string name;  ///< A picture's file, or a label's text.
+        Point centre;
+        float fontSize = 0;  ///< Zero for a picture.
+        Colour colour{};
+    };
+    struct Stroke {
+        Segment segment;
+        Colour colour;
+    };
+
+    std::vector<Item> items;
+    std::vector<Stroke> strokes;
+    std::vector<Rect> tiles;
+    float dimmed = 0;
+
+    /// The topmost item of that name. Throws if there is none.
+    const Item& operator[](const std::string& name) const;
+};
+
+/// Every board's scene factory, in the order of the level chain.
+const std::vector<SceneFactory>& allBoards();
+
+class GameDriver {
+public:
+    /// Starts the game as the platform does; the main menu is up.
+    explicit GameDriver(const std::filesystem::path& assets = WORDSEARCH_ASSETS);
+    ~GameDriver();
+
+    Controller& controller() { return controller_; }
+    void open(std::unique_ptr<Scene> scene);
+    void advance(Duration elapsed) { controller_.advance(elapsed); }
+
+    // Input, in design coordinates. A frame of no length follows each event.
+    void press(Point point, TouchId finger = 0);
+    void move(Point point, TouchId finger = 0);
+    void lift(Point point, TouchId finger = 0);
+    void tap(Point point);
+    void tap(const std::string& picture) { tap(frame()[picture].centre); }
+    void releaseKey();
+
+    /// Goes down on the first cell and moves once into each, leaving the finger down.
+    void trace(const std::vector<Cell>& cells);
+    void drag(const std::vector<Cell>& cells);
+    /// Finds every listed word by searching the grid for it.
+    void solve();
+
+    Frame frame();
+    bool shows(const std::string& pictureOrText);
+    bool lists(const std::string& word) { return shows(word); }
+    std::vector<std::string> wordList();
+    /// The board's letters, row by row; empty on a menu.
+    std::vector<std::string> grid();
+    Point centreOf(Cell cell);
+    /// Where the grid spells the word.
+    std::vector<Cell> pathOf(const std::string& word);
+    /// The three clock labels, run together.
+    std::string clock();
+
+    /// Paints with the real painter. Pixels are 0xRRGGBB, counted from the top left.
+    void paint();
+    std::uint32_t pixel(int x, int y) const { return pixels_.at(y * width_ + x) & 0xFFFFFFU; }
+
+    /// What was logged since the last call.
+    std::string takeLog();
+
+private:
+    Point toPixel(Point point);
+
+    std::ostringstream log_;
+    std::streambuf* realLog_;
+    AssetFolder assets_;
+    Painter painter_{assets_};
+    Controller controller_{assets_};
+    std::vector<std::uint32_t> pixels_;
+    int width_ = 0;
+};
+
+}  // namespace wordsearch

@@ -12,7 +12,7 @@ declare -A packages=(
   [test]="ninja-build libgtest-dev libgmock-dev libbenchmark-dev"
   [window]="xvfb xdotool"
   [lint]="clang-format clang-tidy shellcheck"
-  [art]="librsvg2-bin optipng"
+  [art]="librsvg2-bin optipng fonts-quicksand"
 )
 
 # need GROUP...: installs whatever is missing of those groups' packages.

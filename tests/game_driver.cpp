@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "boards/easy/easy.h"
@@ -77,14 +76,9 @@ const std::vector<SceneFactory>& allBoards() {
     return boards;
 }
 
-GameDriver::GameDriver(const std::filesystem::path& assets)
-    : realLog_(std::clog.rdbuf(log_.rdbuf())), assets_(assets) {
+GameDriver::GameDriver(const std::filesystem::path& assets) : assets_(assets) {
     startApplication(nullptr);
     Application::instance().launch();
-}
-
-GameDriver::~GameDriver() {
-    std::clog.rdbuf(realLog_);
 }
 
 void GameDriver::open(std::unique_ptr<Scene> scene) {
@@ -210,8 +204,8 @@ void GameDriver::paint() {
 }
 
 std::string GameDriver::takeLog() {
-    std::string text = log_.str();
-    log_.str("");
+    std::string text = log_.text.str();
+    log_.text.str("");
     return text;
 }
 

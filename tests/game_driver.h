@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,7 +45,6 @@ class GameDriver {
 public:
     /// Starts the game as the platform does; the main menu is up.
     explicit GameDriver(const std::filesystem::path& assets = WORDSEARCH_ASSETS);
-    ~GameDriver();
 
     Controller& controller() { return controller_; }
     void open(std::unique_ptr<Scene> scene);
@@ -55,7 +55,7 @@ public:
     void move(Point point, TouchId finger = 0);
     void lift(Point point, TouchId finger = 0);
     void tap(Point point);
-    void tap(const std::string& picture) { tap(frame()[picture].centre); }
+    void tap(const char* picture) { tap(frame()[picture].centre); }
     void releaseKey();
 
     /// Goes down on the first cell and moves once into each, leaving the finger down.
@@ -86,8 +86,13 @@ public:
 private:
     Point toPixel(Point point);
 
-    std::ostringstream log_;
-    std::streambuf* realLog_;
+    struct CapturedLog {
+        ~CapturedLog() { std::clog.rdbuf(real); }
+        std::ostringstream text;
+        std::streambuf* real = std::clog.rdbuf(text.rdbuf());
+    };
+
+    CapturedLog log_;
     AssetFolder assets_;
     Painter painter_{assets_};
     Controller controller_{assets_};

@@ -1,0 +1,206 @@
+#include "engine/button.h"
+#include "tests/game_test.h"
+
+namespace wordsearch {
+namespace {
+
+using testing::ElementsAre;
+
+// Writes down what reaches it, and lets a test act from inside its handlers.
+struct Probe : Node {
+    Probe(std::string& journal, char name, bool claims)
+        : journal(journal), name(name), claims(claims) {}
+
+    bool touchBegan(Point point) override {
+        began = point;
+        journal += name;
+        onTouch();
+        return claims;
+    }
+    void touchMoved(Point /*point*/) override { journal += '~'; }
+    void touchEnded(Point /*point*/) override { journal += '.'; }
+    void keyReleased() override { journal += '!'; }
+
+    std::string& journal;
+    char name;
+    bool claims;
+    Point began;
+    std::function<void()> onTouch = [] {};
+};
+
+struct Engine : GameTest {
+    Engine() {
+        auto empty = std::make_unique<Scene>();
+        scene = empty.get();
+        game.open(std::move(empty));
+    }
+
+    Probe& probe(Node& parent, char name, bool claims = false, int z = 0) {
+        return parent.addChild(std::make_unique<Probe>(journal, name, claims), z);
+    }
+
+    Scene* scene;
+    std::string journal;
+};
+
+TEST_F(Engine, OffersATouchFromTheTopDownUntilItIsClaimed) {
+    probe(*scene, 'x', false, -1);
+    Probe& parent = probe(*scene, 'p', true);
+    probe(parent, 'b', false, 5);
+    probe(parent, 'c', false, 1);
+    probe(parent, 'a', false, 5);
+
+    game.press({1, 1});
+    game.move({2, 2});
+    game.move({2, 2}, 7);
+    game.lift({2, 2});
+    game.move({3, 3});
+    EXPECT_EQ(journal, "abcp~.");
+}
+
+TEST_F(Engine, AnchorAndScalePlaceANodeAndItsTouches) {
+    Label& label = scene->addChild(std::make_unique<Label>("I", Font{"Arial-BoldMT", 100}, white));
+    label.setAnchorPoint({-1, 0.5F});
+    label.setScale(2, 0.5F);
+    label.setPosition({10, 100});
+    const Rect box = label.boundingBox();
+    EXPECT_THAT(box.origin, IsAt(140, 77.5));
+    EXPECT_THAT(box.farCorner(), IsAt(270, 122.5));
+    EXPECT_TRUE(box.contains(box.origin) && box.contains(box.farCorner()));
+
+    const Probe& child = probe(label, 'c');
+    game.controller().resize({1536, 256});
+    game.controller().touchBegan(0, {540, 225.375F});
+    EXPECT_THAT(child.began, IsAt(65, 90));
+}
+
+TEST_F(Engine, AButtonIsPressedByATouchThatBeginsAndEndsOnIt) {
+    int presses = 0;
+    probe(*scene, 'b');
+    auto button = std::make_unique<PictureButton>("1.png", [&](Node& /*it*/) { ++presses; });
+    const Point corner = screenCentre + button->size().centre() - Point{0.1F, 0.1F};
+    const Point outside = corner + Point{1, 0};
+    scene->addChild(std::make_unique<ButtonGroup>(std::move(button)));
+
+    game.press(corner);
+    game.lift(outside);
+    game.press(outside);
+    game.lift(corner);
+    EXPECT_EQ(presses, 0);
+
+    game.press(corner);
+    game.move(outside);
+    game.lift(screenCentre);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(journal, "b") << "only the touch that began outside passes beneath";
+}
+
+TEST_F(Engine, PausingStopsANodeInMidTouchButNotItsChildren) {
+    Probe& parent = probe(*scene, 'p', true);
+    Probe& child = probe(parent, 'c');
+    for (Probe* node : {&parent, &child}) {
+        node->schedule(1s, [this, node] { journal += node->name; });
+        node->moveTo({100, 40}, 4s);
+    }
+    game.press({1, 1});
+    journal.clear();
+
+    parent.pause();
+    game.move({2, 2});
+    game.lift({2, 2});
+    game.releaseKey();
+    game.advance(1s);
+    EXPECT_EQ(journal, "!c");
+    EXPECT_THAT(parent.position(), IsAt(0, 0));
+    EXPECT_THAT(child.position(), IsAt(25, 10));
+}
+
+TEST_F(Engine, TicksCountFromShowingAndDoNotDrift) {
+    int ticks = 0;
+    auto next = std::make_unique<Scene>();
+    probe(*next, 'n').schedule(1s, [&] { ++ticks; });
+    game.controller().replaceScene(std::move(next));
+    game.advance(5s);
+    EXPECT_EQ(ticks, 0);
+
+    for (int frame = 0; frame < 9'999; ++frame) game.advance(17ms);
+    EXPECT_EQ(ticks, 169);
+    game.advance(10s + 17ms);
+    EXPECT_EQ(ticks, 180);
+}
+
+TEST_F(Engine, AHandlerMayRemoveNodesEvenItsOwn) {
+    probe(*scene, 'a', true);
+    probe(*scene, 'b', true).setTag(1);
+    Probe& top = probe(*scene, 'c');
+    top.setTag(2);
+    top.onTouch = [this] {
+        for (const int tag : {2, 1, 1, 99}) scene->removeChildByTag(tag);
+        probe(*scene, 'd', true).setTag(3);
+    };
+    game.tap({1, 1});
+    EXPECT_EQ(journal, "ca.");
+
+    game.press({1, 1});
+    scene->removeChildByTag(3);
+    game.move({2, 2});
+    game.lift({2, 2});
+    EXPECT_EQ(journal, "ca.d");
+    EXPECT_THROW(scene->addChild(std::unique_ptr<Node>()), std::invalid_argument);
+}
+
+TEST_F(Engine, TheLastReplacementOfAFrameWinsOnceTheHandlerIsDone) {
+    probe(*scene, 'a', true).onTouch = [this] {
+        for (const char name : {'x', 'y'}) {
+            auto next = std::make_unique<Scene>();
+            probe(*next, name);
+            game.controller().replaceScene(std::move(next));
+        }
+        EXPECT_EQ(&game.controller().runningScene(), scene);
+    };
+    game.tap({1, 1});
+    game.tap({1, 1});
+    EXPECT_EQ(journal, "ay");
+}
+
+TEST_F(Engine, AFadeGoesThroughBlackAndTakesNoInput) {
+    probe(*scene, 'a', true);
+    auto next = std::make_unique<Scene>();
+    probe(*next, 'b', true).addChild(std::make_unique<Picture>("1.png"));
+    game.controller().fadeToScene(std::move(next), 400ms);
+
+    std::vector<std::pair<float, bool>> steps;
+    for (int step = 0; step < 4; ++step) {
+        game.tap({1, 1});
+        game.releaseKey();
+        game.advance(100ms);
+        steps.emplace_back(game.frame().dimmed, game.shows("1.png"));
+    }
+    using testing::Pair;
+    EXPECT_THAT(steps,
+                ElementsAre(Pair(0.5, false), Pair(1, true), Pair(0.5, true), Pair(0, true)));
+    game.tap({1, 1});
+    EXPECT_EQ(journal, "b.");
+}
+
+TEST_F(Engine, RestsUntilSomethingIsDue) {
+    Controller& controller = game.controller();
+    Probe& node = probe(*scene, 'a');
+    game.frame();
+    EXPECT_EQ(controller.restTime(), std::nullopt);
+
+    node.schedule(1s, [] {});
+    game.advance(300ms);
+    EXPECT_EQ(controller.restTime(), 700ms);
+    EXPECT_FALSE(controller.needsPaint());
+
+    node.moveTo({5, 5}, 200ms);
+    EXPECT_EQ(controller.restTime(), 0s);
+    game.advance(250ms);
+    EXPECT_TRUE(controller.needsPaint());
+    game.frame();
+    EXPECT_EQ(controller.restTime(), 450ms);
+}
+
+}  // namespace
+}  // namespace wordsearch

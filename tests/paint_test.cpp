@@ -1,0 +1,186 @@
+// The pixels that the painter makes, and what becomes of files that it cannot use.
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+
+#include "engine/tile_map.h"
+#include "shell/menuscene.h"
+#include "tests/game_test.h"
+
+namespace wordsearch {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t red = 0xFF0000;
+constexpr std::uint32_t blue = 0x0000FF;
+
+constexpr std::string_view goodMap = R"(
+<map orientation="orthogonal" width="3" height="2" tilewidth="10" tileheight="10" infinite="0">
+ <tileset firstgid="1" tilewidth="10" tileheight="10" tilecount="2" columns="2">
+  <image source="tiles.png"/>
+ </tileset>
+ <layer name="Ground"><data encoding="csv">
+1,2,1,
+2,2,0
+</data></layer>
+</map>)";
+
+// A copy of the assets to spoil, with a tile set of one red and one blue tile added.
+struct ScratchAssets {
+    ScratchAssets() {
+        fs::copy(WORDSEARCH_ASSETS, folder);
+        const Surface tiles(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20, 10));
+        const Context context(cairo_create(tiles.get()));
+        cairo_set_source_rgb(context.get(), 0, 0, 1);
+        cairo_paint(context.get());
+        cairo_set_source_rgb(context.get(), 1, 0, 0);
+        cairo_rectangle(context.get(), 0, 0, 10, 10);
+        cairo_fill(context.get());
+        cairo_surface_write_to_png(tiles.get(), (folder / "tiles.png").c_str());
+    }
+    ~ScratchAssets() { fs::remove_all(folder); }
+
+    void write(const char* file, std::string_view text) const {
+        std::ofstream(folder / file) << text;
+    }
+
+    fs::path folder = fs::temp_directory_path() / ("wordsearch-test-" + std::to_string(getpid()));
+};
+
+struct Paint : testing::Test {
+    // Paints the node alone, on black.
+    void show(std::unique_ptr<Node> node, Size frame = designSize) {
+        auto scene = std::make_unique<Scene>();
+        scene->addChild(std::make_unique<DrawNode>(Segment{{0, 0}, {1, 1}}, 2000, black));
+        scene->addChild(std::move(node));
+        game.open(std::move(scene));
+        game.controller().resize(frame);
+        game.paint();
+    }
+
+    std::unique_ptr<TileMap> load(std::string_view map) {
+        assets.write("map.tmx", map);
+        return std::make_unique<TileMap>("map.tmx");
+    }
+
+    ScratchAssets assets;
+    GameDriver game{assets.folder};
+};
+
+auto failsWith(const char* file, const char* cause) {
+    using testing::HasSubstr;
+    return testing::ThrowsMessage<AssetError>(testing::AllOf(HasSubstr(file), HasSubstr(cause)));
+}
+
+TEST_F(Paint, AStrokeIsEvenRoundEndedAndSmooth) {
+    show(std::make_unique<DrawNode>(Segment{{100, 924}, {300, 724}}, 30, Colour{0, 0, 1, 0.5F}));
+    for (int along = 81; along < 319; ++along) {
+        ASSERT_NEAR(game.pixel(along, along), 0x80, 1) << along;
+    }
+    EXPECT_EQ(game.pixel(62, 98), 0U) << "the corner of a square end";
+    int blended = 0;
+    for (int x = 150; x < 250; ++x) blended += game.pixel(x, 200) > 0 && game.pixel(x, 200) < 0x7F;
+    EXPECT_GE(blended, 2);
+}
+
+TEST_F(Paint, TextIsBoldCentredOnItsCapitalsAndSharpInAStretchedFrame) {
+    auto label = std::make_unique<Label>("I", Font{"Arial-BoldMT", 100}, white);
+    label->setPosition(screenCentre);
+    show(std::move(label), {3072, 512});
+
+    int stem = 0;
+    int blurred = 0;
+    for (int x = 1400; x < 1700; ++x) {
+        stem += game.pixel(x, 256) == 0xFFFFFF;
+        blurred += game.pixel(x, 256) % 0xFFFFFF != 0;
+    }
+    EXPECT_NEAR(stem, 57, 2) << "the regular face's stem is 37 pixels";
+    EXPECT_LE(blurred, 2);
+    for (const int y : {240, 271}) EXPECT_EQ(game.pixel(1536, y), 0xFFFFFFU);
+    for (const int y : {237, 274}) EXPECT_EQ(game.pixel(1536, y), 0U);
+}
+
+TEST_F(Paint, TilesMeetWithoutSeamOrBleedAtAnyScale) {
+    for (const float scale : {0.37F, 1.F, 3.33F, 17.77F}) {
+        auto map = load(goodMap);
+        EXPECT_TRUE(map->layer("Ground") && !map->layer("Sky"));
+        map->setScale(scale, scale);
+        show(std::move(map));
+
+        const auto coloursAlong = [&](float height) {
+            std::vector<std::uint32_t> row(768);
+            const int y = 1023 - static_cast<int>(height * scale);
+            for (int x = 0; x < 768; ++x) row[x] = game.pixel(x, y);
+            row.erase(std::unique(row.begin(), row.end()), row.end());
+            return row;
+        };
+        EXPECT_THAT(coloursAlong(15), testing::ElementsAre(red, blue, red, 0)) << scale;
+        EXPECT_THAT(coloursAlong(5), testing::ElementsAre(blue, 0)) << scale;
+    }
+}
+
+TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
+    const struct {
+        std::string_view good;
+        const char* bad;
+        const char* cause;
+    } cases[] = {
+        {"</map>", "", "damaged"},
+        {"orthogonal", "isometric", "orthogonal"},
+        {"csv", "base64", "CSV"},
+        {R"(<image source="tiles.png"/>)", "", "embedded"},
+        {R"(columns="2")", R"(columns="0")", "columns"},
+        {R"(columns="2")", R"(columns="2" spacing="1")", "spacing"},
+        {R"(tilecount="2")", R"(tilecount="4")", "more tiles than"},
+        {"2,2,0", "2,2", "wrong tile count"},
+        {"2,2,0", "2,2,3", "out of range"},
+        {"2,2,0", "2,2,-1", "out of range"},
+        {"2,2,0", "2,2,2147483649", "out of range"},
+    };
+    for (const auto& [good, bad, cause] : cases) {
+        std::string map(goodMap);
+        map.replace(map.find(good), good.size(), bad);
+        EXPECT_THAT([&] { load(map); }, failsWith("map.tmx", cause)) << bad;
+    }
+    fs::remove(assets.folder / "tiles.png");
+    EXPECT_THAT([&] { load(goodMap); }, failsWith("tiles.png", "No such file"));
+}
+
+TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {
+    constexpr std::string_view alphabet = "0123456789012345-,\"<>/ x";
+    std::mt19937 random(1);
+    int drawn = 0;
+    for (int round = 0; round < 5000; ++round) {
+        std::string map(goodMap);
+        for (auto edits = 1 + random() % 3; edits > 0; --edits) {
+            const std::size_t place = random() % map.size();
+            const std::size_t cut = random() % 2;
+            const std::size_t added = random() % 3;
+            map.replace(place, cut, added, alphabet[random() % alphabet.size()]);
+        }
+        try {
+            show(load(map), {48, 64});
+            ++drawn;
+        } catch (const AssetError&) {
+        }
+    }
+    EXPECT_GT(drawn, 0);
+    RecordProperty("drawn", drawn);
+}
+
+TEST_F(Paint, ABadPictureIsRefusedWithItsNameAndTheCause) {
+    const auto showMenu = [&] { show(menuscene::create()); };
+    const fs::path picture = assets.folder / "playbutton.png";
+    fs::resize_file(picture, fs::file_size(picture) / 2);
+    EXPECT_THAT(showMenu, failsWith("playbutton.png", "damaged"));
+    assets.write("playbutton.png", "This is long enough for a header, but no picture.");
+    EXPECT_THAT(showMenu, failsWith("playbutton.png", "damaged"));
+    fs::remove(picture);
+    EXPECT_THAT(showMenu, failsWith("playbutton.png", "No such file"));
+}
+
+}  // namespace
+}  // namespace wordsearch

@@ -106,8 +106,8 @@ TEST_F(Engine, PausingStopsANodeInMidTouchButNotItsChildren) {
     journal.clear();
 
     parent.pause();
-    game.move({2, 2});
-    game.lift({2, 2});
+    game.controller().touchMoved(0, {2, 2});
+    game.controller().touchEnded(0, {2, 2});
     game.releaseKey();
     game.advance(1s);
     EXPECT_EQ(journal, "!c");

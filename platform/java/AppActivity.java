@@ -1,0 +1,43 @@
+package game.quorvin.plumefarrowen;
+
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.locks.LockSupport;
+
+/** Loads the native library, runs the game, and answers its requests for advertisements. */
+public final class AppActivity {
+    private static final CompletableFuture<Integer> status = new CompletableFuture<>();
+
+    private AppActivity() {}
+
+    public static void main(String[] arguments) {
+        System.loadLibrary("wordsearch");
+        Runtime.getRuntime().addShutdownHook(new Thread(AppActivity::endWithTheGame));
+        status.complete(play());
+        System.exit(status.join());
+    }
+
+    public static void loadAdmobJNI() {
+        System.out.println("ad load");
+    }
+
+    public static void showAdmobJNI() {
+        System.out.println("ad show");
+    }
+
+    /** The JVM keeps Ctrl-C to itself, so the game is told here, and its status stands. */
+    private static void endWithTheGame() {
+        // Asked repeatedly, as the window may not be open yet; but a stuck game is not waited for.
+        for (int attempt = 0; attempt < 50 && !status.isDone(); ++attempt) {
+            quit();
+            LockSupport.parkNanos(TimeUnit.MILLISECONDS.toNanos(100));
+        }
+        Runtime.getRuntime().halt(status.getNow(1));
+    }
+
+    /** Plays until the game ends and answers the exit status. */
+    private static native int play();
+
+    /** Asks the game to end, from any thread. Does nothing while there is no window. */
+    private static native void quit();
+}

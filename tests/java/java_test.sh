@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The native library on a real JVM. Usage: java_test.sh CASE JAVA BUILD_FOLDER PROBE_LIBRARY
+set -euo pipefail
+java=$2 build=$3 probe=$4
+here=$(realpath "$(dirname "$0")")
+work=$(mktemp -d)
+trap 'kill -KILL $(jobs -p) 2>/dev/null || true; tail -n 20 out err; rm -rf "$work"' EXIT
+cd "$work"
+touch out err
+export SDL_VIDEODRIVER=dummy
+
+exports() {
+  nm -D --defined-only --format=just-symbols "$build/libwordsearch.so" | LC_ALL=C sort >out
+  printf '%s\n' JNI_OnLoad Java_game_quorvin_plumefarrowen_AppActivity_{play,quit} \
+    {load,show}AdmobJNI | diff - out
+}
+
+requests() {
+  "$java" -Xcheck:jni -cp "$build/wordsearch.jar:$(dirname "$probe")/probe.jar" Probe "$probe" \
+    >out 2>err
+  printf 'ad load\nad show\n%.0s' {1..200} | diff - out
+  for line in 'find class no/such/Class' 'find method .*absent' 'exception in Probe.fail'; do
+    [[ $(grep -c "$line" err) == 200 ]]
+  done
+}
+
+interrupt() {
+  # A background job would otherwise ignore Ctrl-C.
+  env --default-signal=INT \
+    "$java" -Xcheck:jni -Djava.library.path="$build" -jar "$build/wordsearch.jar" >out 2>err &
+  until grep -q 'ad load' out; do
+    kill -0 $!
+    sleep 0.05
+  done
+  kill -INT $!
+  wait $!
+  [[ $(<out) == 'ad load' && $(grep -c startApplication err) == 1 ]]
+}
+
+missing_asset() {
+  cp "$build"/{wordsearch,libwordsearch.so} .
+  local plain=0 hosted=0
+  ./wordsearch 2>expected || plain=$?
+  "$java" -Xcheck:jni -Djava.library.path=. -jar "$build/wordsearch.jar" >out 2>err || hosted=$?
+  ((plain != 0 && hosted == plain))
+  diff <(tail -n 1 expected) <(tail -n 1 err)
+}
+
+"$1"
+if grep -E 'WARNING|Warning|FATAL' out err; then exit 1; fi

@@ -10,7 +10,7 @@ declare -A packages=(
           fonts-liberation"
   [java]="default-jdk-headless"
   [test]="ninja-build libgtest-dev libgmock-dev libbenchmark-dev"
-  [window]="xvfb xdotool"
+  [window]="xvfb xdotool imagemagick"
   [lint]="clang-format clang-tidy shellcheck"
   [art]="librsvg2-bin optipng fonts-quicksand"
 )

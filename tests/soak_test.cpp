@@ -157,7 +157,7 @@ TEST(Soak, ScreenChangesAndResizesLeaveMemoryFlat) {
         const auto heap = mallinfo2();
         return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
     };
-    // The first round fills Cairo's cache of font sizes, which then stays as large as it is.
+    // The first round loads what is loaded once, such as the font's outlines.
     const double megabytesBefore = heapAfterAThousandChanges();
     const double megabytesAfter = heapAfterAThousandChanges();
     std::cout << megabytesBefore << " MB before, " << megabytesAfter << " MB after\n";

@@ -67,11 +67,9 @@ void Painter::drawText(const std::string& text, const Font& font, Point centre, 
     cairo_t* context = pen(colour);
     cairo_translate(context, centre.x, centre.y);
     cairo_scale(context, 1, -1);  // Glyphs are drawn with y downward.
-    typeface.select(context, font.size);
-    cairo_move_to(context, -typeface.width(text) * font.size / 2,
-                  typeface.capitalHeight() * font.size / 2);
-    cairo_show_text(context, text.c_str());
-    cairo_new_path(context);
+    cairo_translate(context, -typeface.width(text) * font.size / 2,
+                    typeface.capitalHeight() * font.size / 2);
+    typeface.draw(context, text, font.size);
 }
 
 void Painter::drawSegment(Segment segment, float radius, Colour colour) {

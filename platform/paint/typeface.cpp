@@ -49,10 +49,19 @@ double Typeface::width(const std::string& text) const {
     return measure(text.c_str()).x_advance / rulerSize;
 }
 
-void Typeface::select(cairo_t* context, double size) const {
-    cairo_set_font_face(context, cairo_scaled_font_get_font_face(ruler_.get()));
-    cairo_set_font_options(context, options_.get());
-    cairo_set_font_size(context, size);
+void Typeface::draw(cairo_t* context, const std::string& text, double size) const {
+    // Outlines of one size serve every window. Cairo would keep glyphs for each size it has seen.
+    cairo_save(context);
+    cairo_identity_matrix(context);
+    cairo_set_scaled_font(context, ruler_.get());
+    cairo_text_path(context, text.c_str());
+    const Handle<cairo_path_t, cairo_path_destroy> outlines(cairo_copy_path(context));
+    cairo_new_path(context);
+    cairo_restore(context);
+
+    cairo_scale(context, size / rulerSize, size / rulerSize);
+    cairo_append_path(context, outlines.get());
+    cairo_fill(context);
 }
 
 cairo_text_extents_t Typeface::measure(const char* text) const {

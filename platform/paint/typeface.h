@@ -16,7 +16,8 @@ public:
     double width(const std::string& text) const;
     double capitalHeight() const { return capitalHeight_; }
 
-    void select(cairo_t* context, double size) const;
+    /// Fills the text's outlines from the origin, with y downward.
+    void draw(cairo_t* context, const std::string& text, double size) const;
 
 private:
     cairo_text_extents_t measure(const char* text) const;

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# play_test.sh GAME ASSETS: plays the built program in a real window, with real pointer and key
+# events. Places are in pixels from the window's top left.
+set -euo pipefail
+assets=$2
+scratch=$(mktemp -d)
+trap 'jobs -p | xargs -r kill 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+await() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    ((SECONDS < deadline)) || { echo "gave up waiting for: $*" && exit 1; }
+    sleep 0.05
+  done
+}
+
+# shows PICTURE X Y: the middle of the picture is on the screen, centred at that place.
+shows() {
+  import -silent -window root -crop "120x40+$(($2 - 60))+$(($3 - 20))" +repage "$scratch/seen.png"
+  convert "$assets/$1" -resize 50% -gravity center -crop 120x40+0+0 +repage "$scratch/seen.png" \
+    -alpha off -metric RMSE -compare -format '%[distortion]' info: | awk '{ exit !($1 < 0.1) }'
+}
+
+# press PICTURE X Y: waits for the button, and clicks it.
+press() {
+  await shows "$@"
+  xdotool mousemove "$2" "$3" click 1
+}
+
+# drag X Y X Y X Y: across a word of three letters.
+drag() {
+  xdotool mousemove $(($1 - 5)) "$2" mousedown 1 \
+    mousemove "$1" "$2" mousemove "$3" "$4" mousemove "$5" "$6" mouseup 1
+}
+
+Xvfb -displayfd 3 -screen 0 768x1064x24 -noreset 3>"$scratch/display" 2>/dev/null &
+await grep -q . "$scratch/display"
+DISPLAY=:$(<"$scratch/display")
+export DISPLAY
+timeout 200 "$1" &
+game=$!
+await xdotool search --onlyvisible --name '^Word Search$' windowmove 0 0 windowfocus
+
+press playbutton.png 384 559
+press easy.png 384 293
+press 1.png 384 260
+await shows menutop.png 384 67
+drag 128 211 256 211 384 211 # CAT
+drag 256 318 384 318 512 318 # WAY
+drag 384 422 512 422 640 422 # SEA
+drag 256 527 384 527 512 527 # MAT
+drag 128 630 256 630 384 630 # MUD
+drag 640 422 640 318 640 211 # ANT
+drag 128 318 128 422 128 527 # SUN
+drag 384 630 512 630 640 630 # DOT
+press nextlevel.png 387 492
+press menutop.png 384 67
+await shows playbutton.png 384 559
+xdotool key space
+wait "$game"

@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -100,6 +102,8 @@ private:
 }  // namespace
 
 int runOnDesktop(const std::filesystem::path& binary) noexcept {
+    // Left to itself, malloc raises this threshold and then keeps the memory of freed pictures.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     try {
         FrameLoop(findAssets(binary)).run();
         return EXIT_SUCCESS;

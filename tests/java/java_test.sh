@@ -2,7 +2,6 @@
 # The native library on a real JVM. Usage: java_test.sh CASE JAVA BUILD_FOLDER PROBE_LIBRARY
 set -euo pipefail
 java=$2 build=$3 probe=$4
-here=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 trap 'kill -KILL $(jobs -p) 2>/dev/null || true; tail -n 20 out err; rm -rf "$work"' EXIT
 cd "$work"

@@ -11,6 +11,8 @@ namespace wordsearch {
 struct Font {
     std::string name;  ///< A system font, such as "Arial-BoldMT".
     float size = 0;
+
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 /// A file or font that is missing or unusable. The game cannot go on without it.

@@ -47,6 +47,8 @@ struct Rect {
 struct Segment {
     Point from;
     Point to;
+
+    friend constexpr bool operator==(Segment, Segment) = default;
 };
 
 /// Each part from 0 to 1.
@@ -74,6 +76,7 @@ struct Transform {
     constexpr Transform then(const Transform& outer) const {
         return {{scale.x * outer.scale.x, scale.y * outer.scale.y}, outer.apply(shift)};
     }
+    friend constexpr bool operator==(Transform, Transform) = default;
 };
 
 }  // namespace wordsearch

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "boards/hard/hard.h"
 #include "engine/tile_map.h"
 #include "shell/menuscene.h"
 #include "tests/game_test.h"
@@ -119,6 +120,58 @@ TEST_F(Paint, TilesMeetWithoutSeamOrBleedAtAnyScale) {
         };
         EXPECT_THAT(coloursAlong(15), testing::ElementsAre(red, blue, red, 0)) << scale;
         EXPECT_THAT(coloursAlong(5), testing::ElementsAre(blue, 0)) << scale;
+    }
+}
+
+// The painter carries out only what changed since the last frame; what it shows must not differ by
+// a pixel from what a painter that has shown nothing before makes of the same moment.
+TEST(Repaint, EveryFrameOfABoardMatchesOnePaintedAfresh) {
+    GameDriver game;
+    const auto expectAsIfAfresh = [&](const char* moment) {
+        game.paint();
+        AssetFolder assets(WORDSEARCH_ASSETS);
+        Painter fresh(assets);
+        const Size frame = game.controller().view()->frameSize;
+        const int width = static_cast<int>(frame.width);
+        const int height = static_cast<int>(frame.height);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        fresh.paint(game.controller(), {pixels.data(), width, height, width * 4});
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                differing += (pixels[y * width + x] & 0xFFFFFFU) != game.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << moment;
+    };
+
+    game.open(hard1::scene());
+    expectAsIfAfresh("opened");
+    const std::vector<Cell> path = game.pathOf(game.wordList().front());
+    game.trace({path.begin(), path.begin() + 2});
+    expectAsIfAfresh("half a word dragged");
+    for (const char* moment : {"a second later", "two seconds later"}) {
+        game.advance(1s);
+        expectAsIfAfresh(moment);
+    }
+    game.trace(path);
+    expectAsIfAfresh("the word found");
+    game.lift({});
+    expectAsIfAfresh("the word gone from the list");
+    game.controller().resize({500, 700});
+    expectAsIfAfresh("shrunk");
+    game.controller().resize({768, 1024});
+    expectAsIfAfresh("grown back");
+
+    game.solve();
+    for (const char* moment : {"the panel comes", "the panel slides", "the panel stops"}) {
+        expectAsIfAfresh(moment);
+        game.advance(700ms);
+    }
+    game.tap("nextlevel.png");
+    for (const char* moment : {"darkening", "dark", "brightening", "the next board"}) {
+        game.advance(150ms);
+        expectAsIfAfresh(moment);
     }
 }
 

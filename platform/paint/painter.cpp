@@ -1,5 +1,6 @@
 #include "platform/paint/painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -10,23 +11,81 @@ int nearest(float value) {
     return static_cast<int>(std::lround(value));
 }
 
+bool fits(cairo_surface_t* surface, cairo_surface_t* target) {
+    return surface && cairo_image_surface_get_width(surface) == cairo_image_surface_get_width(target) &&
+           cairo_image_surface_get_height(surface) == cairo_image_surface_get_height(target);
+}
+
+void copyAll(cairo_surface_t* from, cairo_t* onto) {
+    cairo_save(onto);
+    cairo_identity_matrix(onto);
+    cairo_set_source_surface(onto, from, 0, 0);
+    cairo_set_operator(onto, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(onto);
+    cairo_restore(onto);
+}
+
+/// Readies Cairo to draw in a node's own coordinates, in that colour.
+cairo_t* pen(cairo_t* context, const Transform& toFrame, Colour colour) {
+    const auto [scale, shift] = toFrame;
+    const cairo_matrix_t matrix{scale.x, 0, 0, scale.y, shift.x, shift.y};
+    cairo_set_matrix(context, &matrix);
+    cairo_set_source_rgba(context, colour.red, colour.green, colour.blue, colour.alpha);
+    return context;
+}
+
 }  // namespace
 
 void Painter::paint(Controller& controller, const PixelBuffer& buffer) {
-    const Surface surface(cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(buffer.pixels), CAIRO_FORMAT_RGB24, buffer.width, buffer.height,
-        buffer.bytesPerRow));
-    context_.reset(cairo_create(surface.get()));
     designToFrame_ = controller.view()->designToFrame();
-
+    calls_.clear();
     controller.paint(*this);
 
-    const cairo_status_t status = cairo_status(context_.get());
-    context_.reset();
+    const Surface target(cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(buffer.pixels), CAIRO_FORMAT_RGB24, buffer.width, buffer.height,
+        buffer.bytesPerRow));
+    carryOutChanges(target.get());
+    lastCalls_.swap(calls_);
+}
+
+void Painter::carryOutChanges(cairo_surface_t* target) {
+    const std::size_t change = std::ranges::mismatch(calls_, lastCalls_).in1 - calls_.begin();
+    const std::size_t from = fits(snapshot_.get(), target) && snapshotAt_ <= change ? snapshotAt_ : 0;
+    // Changes recur where they were lately: the snapshot goes below this frame's and the last's.
+    const std::size_t keepAt = std::min(change, lastChange_);
+    const bool retake = keepAt > from;
+
+    // Should this frame fail, the next is painted whole.
+    lastCalls_.clear();
+    lastChange_ = change;
+    snapshotAt_ = 0;
+
+    const Context context(cairo_create(target));
+    if (from > 0) copyAll(snapshot_.get(), context.get());
+    for (std::size_t call = 0; call < from; ++call) {
+        // Their pictures stay scaled for the time the snapshot no longer serves.
+        if (const auto* copy = std::get_if<Copy>(&calls_[call])) pictures_.get(copy->picture);
+    }
+    for (std::size_t call = from; call <= calls_.size(); ++call) {
+        if (retake && call == keepAt) {
+            if (!fits(snapshot_.get(), target)) {
+                snapshot_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                                           cairo_image_surface_get_width(target),
+                                                           cairo_image_surface_get_height(target)));
+            }
+            copyAll(target, Context(cairo_create(snapshot_.get())).get());
+        }
+        if (call < calls_.size()) {
+            std::visit([&](const auto& each) { carryOut(context.get(), each); }, calls_[call]);
+        }
+    }
+
+    const cairo_status_t status = cairo_status(context.get());
     pictures_.endFrame();
     if (status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error(std::string("cannot paint: ") + cairo_status_to_string(status));
     }
+    snapshotAt_ = retake ? keepAt : from;
 }
 
 void Painter::setTransform(const Transform& toDesign) {
@@ -37,9 +96,10 @@ void Painter::drawPicture(const std::string& file, Size size) {
     // Size and place are rounded apart, so that a sliding picture need not be scaled anew.
     const Point topLeft = nodeToFrame_.apply({0, size.height});
     const Point scale = nodeToFrame_.scale;
-    copy(file, {},
-         {nearest(topLeft.x), nearest(topLeft.y), nearest(size.width * scale.x),
-          nearest(size.height * -scale.y)});
+    const int width = nearest(size.width * scale.x);
+    const int height = nearest(size.height * -scale.y);
+    if (width <= 0 || height <= 0) return;
+    calls_.emplace_back(Copy{{file, {}, width, height}, nearest(topLeft.x), nearest(topLeft.y)});
 }
 
 void Painter::drawTile(const std::string& file, Rect source, Rect target) {
@@ -48,49 +108,55 @@ void Painter::drawTile(const std::string& file, Rect source, Rect target) {
     const Point topRight = nodeToFrame_.apply(target.farCorner());
     const int left = nearest(bottomLeft.x);
     const int top = nearest(topRight.y);
-    copy(file,
-         {nearest(source.origin.x), nearest(source.origin.y), nearest(source.size.width),
-          nearest(source.size.height)},
-         {left, top, nearest(topRight.x) - left, nearest(bottomLeft.y) - top});
-}
-
-void Painter::copy(const std::string& file, PixelRect part, PixelRect target) {
-    if (target.width <= 0 || target.height <= 0) return;
-    cairo_surface_t* picture = pictures_.get({file, part, target.width, target.height});
-    cairo_identity_matrix(context_.get());
-    cairo_set_source_surface(context_.get(), picture, target.x, target.y);
-    cairo_paint(context_.get());
+    const int width = nearest(topRight.x) - left;
+    const int height = nearest(bottomLeft.y) - top;
+    if (width <= 0 || height <= 0) return;
+    const PixelRect part{nearest(source.origin.x), nearest(source.origin.y),
+                         nearest(source.size.width), nearest(source.size.height)};
+    calls_.emplace_back(Copy{{file, part, width, height}, left, top});
 }
 
 void Painter::drawText(const std::string& text, const Font& font, Point centre, Colour colour) {
-    const Typeface& typeface = assets_.typeface(font.name);
-    cairo_t* context = pen(colour);
-    cairo_translate(context, centre.x, centre.y);
-    cairo_scale(context, 1, -1);  // Glyphs are drawn with y downward.
-    cairo_translate(context, -typeface.width(text) * font.size / 2,
-                    typeface.capitalHeight() * font.size / 2);
-    typeface.draw(context, text, font.size);
+    calls_.emplace_back(Text{text, font, centre, colour, nodeToFrame_});
 }
 
 void Painter::drawSegment(Segment segment, float radius, Colour colour) {
-    cairo_t* context = pen(colour);
-    cairo_set_line_width(context, 2.0 * radius);
-    cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(context, segment.from.x, segment.from.y);
-    cairo_line_to(context, segment.to.x, segment.to.y);
-    cairo_stroke(context);
+    calls_.emplace_back(Stroke{segment, radius, colour, nodeToFrame_});
 }
 
 void Painter::dim(float opacity) {
-    cairo_paint(pen({0, 0, 0, opacity}));
+    calls_.emplace_back(Dim{opacity});
 }
 
-cairo_t* Painter::pen(Colour colour) {
-    const auto [scale, shift] = nodeToFrame_;
-    const cairo_matrix_t matrix{scale.x, 0, 0, scale.y, shift.x, shift.y};
-    cairo_set_matrix(context_.get(), &matrix);
-    cairo_set_source_rgba(context_.get(), colour.red, colour.green, colour.blue, colour.alpha);
-    return context_.get();
+void Painter::carryOut(cairo_t* context, const Copy& copy) {
+    cairo_identity_matrix(context);
+    cairo_set_source_surface(context, pictures_.get(copy.picture), copy.x, copy.y);
+    cairo_paint(context);
+}
+
+void Painter::carryOut(cairo_t* context, const Text& text) {
+    const Typeface& typeface = assets_.typeface(text.font.name);
+    pen(context, text.toFrame, text.colour);
+    cairo_translate(context, text.centre.x, text.centre.y);
+    cairo_scale(context, 1, -1);  // Glyphs are drawn with y downward.
+    cairo_translate(context, -typeface.width(text.text) * text.font.size / 2,
+                    typeface.capitalHeight() * text.font.size / 2);
+    typeface.draw(context, text.text, text.font.size);
+}
+
+void Painter::carryOut(cairo_t* context, const Stroke& stroke) {
+    pen(context, stroke.toFrame, stroke.colour);
+    cairo_set_line_width(context, 2.0 * stroke.radius);
+    cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(context, stroke.segment.from.x, stroke.segment.from.y);
+    cairo_line_to(context, stroke.segment.to.x, stroke.segment.to.y);
+    cairo_stroke(context);
+}
+
+void Painter::carryOut(cairo_t* context, const Dim& dim) {
+    cairo_identity_matrix(context);
+    cairo_set_source_rgba(context, 0, 0, 0, dim.opacity);
+    cairo_paint(context);
 }
 
 }  // namespace wordsearch

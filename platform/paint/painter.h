@@ -1,5 +1,13 @@
 // Paints the controller's picture with Cairo onto any pixel buffer.
+//
+// A frame is first written down as a list of drawing calls and only then carried out. Calls that
+// match the last frame's need not be carried out again: the painter keeps a snapshot of the
+// picture as it stood below the place where frames lately began to differ (a ticking clock, a
+// stroke following the finger), and starts from that.
 #pragma once
+
+#include <variant>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/controller.h"
@@ -20,10 +28,38 @@ class Painter : private Canvas {
 public:
     explicit Painter(AssetFolder& assets) : assets_(assets), pictures_(assets) {}
 
-    /// The buffer has the frame size of the controller's view.
+    /// The buffer has the frame size of the controller's view. What it held before is not read.
     void paint(Controller& controller, const PixelBuffer& buffer);
 
 private:
+    // The calls of a frame, in frame pixels.
+    struct Copy {
+        PictureCache::Request picture;
+        int x = 0;
+        int y = 0;
+        friend bool operator==(const Copy&, const Copy&) = default;
+    };
+    struct Text {
+        std::string text;
+        Font font;
+        Point centre;
+        Colour colour;
+        Transform toFrame;
+        friend bool operator==(const Text&, const Text&) = default;
+    };
+    struct Stroke {
+        Segment segment;
+        float radius = 0;
+        Colour colour;
+        Transform toFrame;
+        friend bool operator==(const Stroke&, const Stroke&) = default;
+    };
+    struct Dim {
+        float opacity = 0;
+        friend bool operator==(const Dim&, const Dim&) = default;
+    };
+    using Call = std::variant<Copy, Text, Stroke, Dim>;
+
     void setTransform(const Transform& toDesign) override;
     void drawPicture(const std::string& file, Size size) override;
     void drawTile(const std::string& file, Rect source, Rect target) override;
@@ -31,15 +67,25 @@ private:
     void drawSegment(Segment segment, float radius, Colour colour) override;
     void dim(float opacity) override;
 
-    void copy(const std::string& file, PixelRect part, PixelRect target);
-    /// Readies Cairo to draw in the node's own coordinates, in that colour.
-    cairo_t* pen(Colour colour);
+    /// Carries out the calls from the first one that this frame does not share with the snapshot.
+    void carryOutChanges(cairo_surface_t* target);
+    void carryOut(cairo_t* context, const Copy& copy);
+    void carryOut(cairo_t* context, const Text& text);
+    void carryOut(cairo_t* context, const Stroke& stroke);
+    void carryOut(cairo_t* context, const Dim& dim);
 
     AssetFolder& assets_;
     PictureCache pictures_;
-    Context context_;
     Transform designToFrame_;
     Transform nodeToFrame_;
+
+    std::vector<Call> calls_;
+    std::vector<Call> lastCalls_;
+    /// Where the last frame began to differ from the one before it.
+    std::size_t lastChange_ = 0;
+    /// The picture as it stood before call `snapshotAt_`; none while that is 0.
+    Surface snapshot_;
+    std::size_t snapshotAt_ = 0;
 };
 
 }  // namespace wordsearch

@@ -29,13 +29,19 @@ void paintStruckBoard(benchmark::State& state, Size frame) {
         game.trace(game.pathOf(word));
     }
     game.controller().resize(frame);
-    repeat(state, [&] { game.paint(); });
+    // Left alone, the board paints once a second, when its clock moves on.
+    repeat(state, [&] {
+        game.advance(1s);
+        game.paint();
+    });
 }
 
 void openHardBoard(benchmark::State& state) {
     GameDriver game;
+    // Two boards in turn, so that each frame follows one of another board.
+    bool second = false;
     repeat(state, [&] {
-        game.open(hard1::scene());
+        game.open((second = !second) ? hard2::scene() : hard1::scene());
         game.paint();
     });
 }

@@ -12,7 +12,8 @@ int nearest(float value) {
 }
 
 bool fits(cairo_surface_t* surface, cairo_surface_t* target) {
-    return surface && cairo_image_surface_get_width(surface) == cairo_image_surface_get_width(target) &&
+    return surface &&
+           cairo_image_surface_get_width(surface) == cairo_image_surface_get_width(target) &&
            cairo_image_surface_get_height(surface) == cairo_image_surface_get_height(target);
 }
 
@@ -50,7 +51,8 @@ void Painter::paint(Controller& controller, const PixelBuffer& buffer) {
 
 void Painter::carryOutChanges(cairo_surface_t* target) {
     const std::size_t change = std::ranges::mismatch(calls_, lastCalls_).in1 - calls_.begin();
-    const std::size_t from = fits(snapshot_.get(), target) && snapshotAt_ <= change ? snapshotAt_ : 0;
+    const std::size_t from =
+        fits(snapshot_.get(), target) && snapshotAt_ <= change ? snapshotAt_ : 0;
     // Changes recur where they were lately: the snapshot goes below this frame's and the last's.
     const std::size_t keepAt = std::min(change, lastChange_);
     const bool retake = keepAt > from;

@@ -9,13 +9,20 @@
 namespace wordsearch {
 namespace {
 
-constexpr int backgroundZ = 0;
-constexpr int buttonZ = 1;
 constexpr std::chrono::milliseconds fadeToMenu{100};
 constexpr std::array levelButtonPlaces{at(2, 1.34), at(2, 1.58), at(2, 1.93), at(2, 2.48),
                                        at(2, 3.45)};
 
 }  // namespace
+
+const std::array<levels::Difficulty, 3>& levels::boards() {
+    static constexpr std::array<Difficulty, 3> all{{
+        {HelloWorld::scene, easy2::scene, easy3::scene, easy4::scene, easy5::scene},
+        {medium1::scene, medium2::scene, medium3::scene, medium4::scene, medium5::scene},
+        {hard1::scene, hard2::scene, hard3::scene, hard4::scene, hard5::scene},
+    }};
+    return all;
+}
 
 void levels::init() {
     addPicture("levelbg.png", screenCentre, backgroundZ);
@@ -29,18 +36,18 @@ void levels::keyReleased() {
 }
 
 void levels::easy(Node& /*pressed*/) {
-    addPanel({HelloWorld::scene, easy2::scene, easy3::scene, easy4::scene, easy5::scene});
+    addPanel(boards()[0]);
 }
 
 void levels::medium(Node& /*pressed*/) {
-    addPanel({medium1::scene, medium2::scene, medium3::scene, medium4::scene, medium5::scene});
+    addPanel(boards()[1]);
 }
 
 void levels::hard(Node& /*pressed*/) {
-    addPanel({hard1::scene, hard2::scene, hard3::scene, hard4::scene, hard5::scene});
+    addPanel(boards()[2]);
 }
 
-void levels::addPanel(const std::array<SceneFactory, 5>& boards) {
+void levels::addPanel(const Difficulty& boards) {
     addCover("levelbg.png", buttonZ);
     for (std::size_t i = 0; i < boards.size(); ++i) {
         addButton(std::to_string(i + 1) + ".png", levelButtonPlaces[i], buttonZ,

@@ -9,6 +9,10 @@ namespace wordsearch {
 
 class levels : public ScreenClass<levels> {
 public:
+    using Difficulty = std::array<SceneFactory, 5>;
+    /// Every board, easy, medium and hard, each in the order of its levels.
+    static const std::array<Difficulty, 3>& boards();
+
     void init() override;
 
 private:
@@ -17,7 +21,7 @@ private:
     void easy(Node& pressed);
     void medium(Node& pressed);
     void hard(Node& pressed);
-    void addPanel(const std::array<SceneFactory, 5>& boards);
+    void addPanel(const Difficulty& boards);
 };
 
 }  // namespace wordsearch

@@ -4,12 +4,6 @@
 #include "shell/levels.h"
 
 namespace wordsearch {
-namespace {
-
-constexpr int backgroundZ = 0;
-constexpr int buttonZ = 1;
-
-}  // namespace
 
 void menuscene::init() {
     loadAdd();

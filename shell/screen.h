@@ -20,6 +20,10 @@ constexpr Point at(double a, double b) {
 
 inline constexpr Point screenCentre = at(2, 2);
 
+// Where the menus stack their pictures.
+inline constexpr int backgroundZ = 0;
+inline constexpr int buttonZ = 1;
+
 class Screen : public Layer {
 public:
     void addPicture(const std::string& file, Point place, int z);

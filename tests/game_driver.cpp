@@ -4,10 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "boards/easy/easy.h"
-#include "boards/hard/hard.h"
-#include "boards/medium/medium.h"
 #include "engine/application.h"
+#include "shell/levels.h"
 
 namespace wordsearch {
 namespace {
@@ -69,10 +67,12 @@ const Frame::Item& Frame::operator[](const std::string& name) const {
 }
 
 const std::vector<SceneFactory>& allBoards() {
-    static const std::vector<SceneFactory> boards{
-        HelloWorld::scene, easy2::scene,   easy3::scene,   easy4::scene,   easy5::scene,
-        medium1::scene,    medium2::scene, medium3::scene, medium4::scene, medium5::scene,
-        hard1::scene,      hard2::scene,   hard3::scene,   hard4::scene,   hard5::scene};
+    static const std::vector<SceneFactory> boards = [] {
+        std::vector<SceneFactory> all;
+        for (const auto& difficulty : levels::boards())
+            all.insert(all.end(), difficulty.begin(), difficulty.end());
+        return all;
+    }();
     return boards;
 }
 

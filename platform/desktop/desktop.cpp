@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/application.h"
@@ -67,7 +69,12 @@ private:
 
     int waitForEvent(SDL_Event& event) {
         const std::optional<Duration> rest = controller_.restTime();
-        if (!rest) return SDL_WaitEvent(&event);
+        if (!rest) {
+            if (SDL_WaitEvent(&event) == 0) {
+                throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
+            }
+            return 1;
+        }
         const auto wakeAt = std::max(lastAdvance_ + *rest, nextFrame_);
         const auto wait = std::max(wakeAt - SteadyClock::now(), Duration::zero());
         const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <exception>
 
 #include "engine/application.h"
@@ -29,7 +30,10 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT jint Java_game_quorvin_plumefarrowen_AppActivity_play(JNIEnv* /*env*/, jclass /*type*/) {
     // The assets lie near this library, not near the java program.
     Dl_info library{};
-    dladdr(&jniVersion, &library);
+    if (dladdr(&jniVersion, &library) == 0 || !library.dli_fname) {
+        logLine("error", "cannot find where the game's library lies");
+        return EXIT_FAILURE;
+    }
     return runOnDesktop(library.dli_fname);
 }
 

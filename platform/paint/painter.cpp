@@ -54,8 +54,7 @@ void Painter::carryOutChanges(cairo_surface_t* target) {
     const std::size_t from =
         fits(snapshot_.get(), target) && snapshotAt_ <= change ? snapshotAt_ : 0;
     // Changes recur where they were lately: the snapshot goes below this frame's and the last's.
-    const std::size_t keepAt = std::min(change, lastChange_);
-    const bool retake = keepAt > from;
+    const std::size_t keepAt = std::max(from, std::min(change, lastChange_));
 
     // Should this frame fail, the next is painted whole.
     lastCalls_.clear();
@@ -68,26 +67,31 @@ void Painter::carryOutChanges(cairo_surface_t* target) {
         // Their pictures stay scaled for the time the snapshot no longer serves.
         if (const auto* copy = std::get_if<Copy>(&calls_[call])) pictures_.get(copy->picture);
     }
-    for (std::size_t call = from; call <= calls_.size(); ++call) {
-        if (retake && call == keepAt) {
-            if (!fits(snapshot_.get(), target)) {
-                snapshot_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                                           cairo_image_surface_get_width(target),
-                                                           cairo_image_surface_get_height(target)));
-            }
-            copyAll(target, Context(cairo_create(snapshot_.get())).get());
-        }
-        if (call < calls_.size()) {
-            std::visit([&](const auto& each) { carryOut(context.get(), each); }, calls_[call]);
-        }
-    }
+    carryOut(context.get(), from, keepAt);
+    if (keepAt > from) takeSnapshot(target);
+    carryOut(context.get(), keepAt, calls_.size());
 
     const cairo_status_t status = cairo_status(context.get());
     pictures_.endFrame();
     if (status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error(std::string("cannot paint: ") + cairo_status_to_string(status));
     }
-    snapshotAt_ = retake ? keepAt : from;
+    snapshotAt_ = keepAt;
+}
+
+void Painter::carryOut(cairo_t* context, std::size_t first, std::size_t end) {
+    for (std::size_t call = first; call < end; ++call) {
+        std::visit([&](const auto& each) { carryOut(context, each); }, calls_[call]);
+    }
+}
+
+void Painter::takeSnapshot(cairo_surface_t* target) {
+    if (!fits(snapshot_.get(), target)) {
+        snapshot_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                                   cairo_image_surface_get_width(target),
+                                                   cairo_image_surface_get_height(target)));
+    }
+    copyAll(target, Context(cairo_create(snapshot_.get())).get());
 }
 
 void Painter::setTransform(const Transform& toDesign) {

@@ -69,6 +69,10 @@ private:
 
     /// Carries out the calls from the first one that this frame does not share with the snapshot.
     void carryOutChanges(cairo_surface_t* target);
+    /// Carries out the calls numbered from `first` up to but not including `end`.
+    void carryOut(cairo_t* context, std::size_t first, std::size_t end);
+    /// Copies the picture as it now stands into the snapshot.
+    void takeSnapshot(cairo_surface_t* target);
     void carryOut(cairo_t* context, const Copy& copy);
     void carryOut(cairo_t* context, const Text& text);
     void carryOut(cairo_t* context, const Stroke& stroke);

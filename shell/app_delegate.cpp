@@ -19,6 +19,9 @@ class AppDelegate : private Application {
         logDebug("screen width: %f", view.frameSize.width);
         logDebug("screen height: %f", view.frameSize.height);
 
+        // The menus have no labels, so a missing font would otherwise show only at the first board.
+        controller.assets().textWidth("", {labelTypeface, 1});
+
         controller.setFrameInterval(frameInterval);
         controller.runScene(menuscene::scene());
         return true;

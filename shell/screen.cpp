@@ -23,7 +23,7 @@ void Screen::addCover(const std::string& file, int z) {
 }
 
 Label& Screen::addLabel(const std::string& text, float size, Colour colour, Point place, int z) {
-    Label& label = addChild(std::make_unique<Label>(text, Font{"Arial-BoldMT", size}, colour), z);
+    Label& label = addChild(std::make_unique<Label>(text, Font{labelTypeface, size}, colour), z);
     label.setPosition(place);
     return label;
 }

@@ -20,6 +20,9 @@ constexpr Point at(double a, double b) {
 
 inline constexpr Point screenCentre = at(2, 2);
 
+/// The typeface of every label.
+inline constexpr auto labelTypeface = "Arial-BoldMT";
+
 // Where the menus stack their pictures.
 inline constexpr int backgroundZ = 0;
 inline constexpr int buttonZ = 1;

@@ -35,7 +35,7 @@ public final class AppActivity {
         Runtime.getRuntime().halt(status.getNow(1));
     }
 
-    /** Plays until the game ends and answers the exit status. */
+    /** Plays until the game ends and answers the exit status; a failure at once if one runs. */
     private static native int play();
 
     /** Asks the game to end, from any thread. Does nothing while there is no window. */

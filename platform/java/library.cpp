@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 
@@ -11,6 +12,24 @@
 #include "platform/java/lookup.h"
 
 using namespace wordsearch;
+
+namespace {
+
+// Set while a game is played. SDL and the controller exist once in the process, so a second game
+// is refused before it touches either: ending, it would shut them down under the first.
+std::atomic<bool> playing{false};
+
+int play() noexcept {
+    // The assets lie near this library, not near the java program.
+    Dl_info library{};
+    if (dladdr(&jniVersion, &library) == 0 || !library.dli_fname) {
+        logLine("error", "cannot find where the game's library lies");
+        return EXIT_FAILURE;
+    }
+    return runOnDesktop(library.dli_fname);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -28,13 +47,13 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 JNIEXPORT jint Java_game_quorvin_plumefarrowen_AppActivity_play(JNIEnv* /*env*/, jclass /*type*/) {
-    // The assets lie near this library, not near the java program.
-    Dl_info library{};
-    if (dladdr(&jniVersion, &library) == 0 || !library.dli_fname) {
-        logLine("error", "cannot find where the game's library lies");
+    if (playing.exchange(true)) {
+        logLine("error", "a game is running already");
         return EXIT_FAILURE;
     }
-    return runOnDesktop(library.dli_fname);
+    const int status = play();
+    playing = false;
+    return status;
 }
 
 JNIEXPORT void Java_game_quorvin_plumefarrowen_AppActivity_quit(JNIEnv* /*env*/, jclass /*type*/) {

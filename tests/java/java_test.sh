@@ -36,6 +36,13 @@ interrupt() {
   [[ $(<out) == 'ad load' && $(grep -c startApplication err) == 1 ]]
 }
 
+second_game() {
+  "$java" -Xcheck:jni -Djava.library.path="$build" \
+    -cp "$build/wordsearch.jar:$(dirname "$probe")/probe.jar" SecondGame >out 2>err
+  printf '%s\n' 'ad load' 'second 1' 'first still running true' 'first 0' | diff - out
+  [[ $(grep -c 'a game is running already' err) == 1 ]]
+}
+
 missing_asset() {
   cp "$build"/{wordsearch,libwordsearch.so} .
   local plain=0 hosted=0

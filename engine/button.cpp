@@ -10,11 +10,16 @@ ButtonGroup::ButtonGroup(std::unique_ptr<PictureButton> button)
 }
 
 bool ButtonGroup::touchBegan(Point point) {
+    movedOff_ = false;
     return button_.boundingBox().contains(point);
 }
 
-void ButtonGroup::touchEnded(Point point) {
-    if (button_.boundingBox().contains(point)) button_.press();
+void ButtonGroup::touchMoved(Point point) {
+    if (!button_.boundingBox().contains(point)) movedOff_ = true;
+}
+
+void ButtonGroup::touchEnded(Point /*point*/) {
+    if (!movedOff_) button_.press();
 }
 
 }  // namespace wordsearch

@@ -23,17 +23,20 @@ private:
 };
 
 /// Takes a touch that begins in its button's rectangle, transparent parts included, and presses
-/// the button if the touch ends there too. A new group stands at the centre of the design area,
-/// and its button is placed relative to it.
+/// the button when the touch ends, unless it moved off the button on the way. Each move is tested
+/// against where the button then stands, so a still finger keeps a sliding button. A new group
+/// stands at the centre of the design area, and its button is placed relative to it.
 class ButtonGroup : public Node {
 public:
     explicit ButtonGroup(std::unique_ptr<PictureButton> button);
 
 private:
     bool touchBegan(Point point) override;
+    void touchMoved(Point point) override;
     void touchEnded(Point point) override;
 
     PictureButton& button_;
+    bool movedOff_ = false;
 };
 
 }  // namespace wordsearch

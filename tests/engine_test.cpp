@@ -74,25 +74,40 @@ TEST_F(Engine, AnchorAndScalePlaceANodeAndItsTouches) {
     EXPECT_THAT(child.began, IsAt(65, 90));
 }
 
-TEST_F(Engine, AButtonIsPressedByATouchThatBeginsAndEndsOnIt) {
+// A person's finger stays where it went down while the button may slide on beneath it: what counts
+// is where the button stood at each move, and never where the touch ends.
+TEST_F(Engine, AButtonIsPressedByATouchThatBeginsOnItAndNeverMovesOff) {
     int presses = 0;
     probe(*scene, 'b');
     auto button = std::make_unique<PictureButton>("1.png", [&](Node& /*it*/) { ++presses; });
     const Point corner = screenCentre + button->size().centre() - Point{0.1F, 0.1F};
     const Point outside = corner + Point{1, 0};
-    scene->addChild(std::make_unique<ButtonGroup>(std::move(button)));
+    ButtonGroup& group = scene->addChild(std::make_unique<ButtonGroup>(std::move(button)));
 
-    game.press(corner);
-    game.lift(outside);
     game.press(outside);
     game.lift(corner);
-    EXPECT_EQ(presses, 0);
-
     game.press(corner);
     game.move(outside);
-    game.lift(screenCentre);
-    EXPECT_EQ(presses, 1);
+    game.move(corner);
+    game.lift(corner);
+    EXPECT_EQ(presses, 0) << "began beside it, or moved off and back";
     EXPECT_EQ(journal, "b") << "only the touch that began outside passes beneath";
+
+    group.moveTo({0, 512}, 1s);
+    game.advance(0s);
+    game.press(corner);
+    game.advance(200ms);
+    game.move(corner);
+    game.advance(200ms);
+    game.lift(corner);
+    EXPECT_EQ(presses, 0) << "a move tests where the button has slid to";
+
+    // Its right edge has slid to 430 and goes on past the finger, which is left on nothing.
+    const Point nearTheRightEdge{420, 512};
+    game.press(nearTheRightEdge);
+    game.advance(300ms);
+    game.lift(nearTheRightEdge);
+    EXPECT_EQ(presses, 1) << "a still finger on a sliding button";
 }
 
 TEST_F(Engine, PausingStopsANodeInMidTouchButNotItsChildren) {

@@ -1,6 +1,11 @@
 // The desktop's events on their way to the controller, without a window.
 #include "platform/desktop/input.h"
 
+#include <functional>
+#include <ostream>
+#include <set>
+#include <utility>
+
 #include "boards/easy/easy.h"
 #include "platform/desktop/window.h"
 #include "tests/game_test.h"
@@ -8,7 +13,19 @@
 namespace wordsearch {
 namespace {
 
+// SDL's own table of keys needs a video driver; these are the ones used here.
+SDL_Scancode scancodeOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_a: return SDL_SCANCODE_A;
+        case SDLK_RETURN: return SDL_SCANCODE_RETURN;
+        case SDLK_TAB: return SDL_SCANCODE_TAB;
+        default: return static_cast<SDL_Scancode>(code & ~SDLK_SCANCODE_MASK);
+    }
+}
+
 struct Desktop : GameTest {
+    explicit Desktop(std::set<SDL_Scancode> heldAtStart = {}) : keysDown(std::move(heldAtStart)) {}
+
     // A high-density window: half as many units as the frame has pixels.
     void send(const SDL_Event& event) {
         input.handle(event, {{384, 512}, hasFocus});
@@ -31,15 +48,15 @@ struct Desktop : GameTest {
         send({.tfinger = {type, 0, 1, 0, point.x / 768, 1 - point.y / 1024, 0, 0, 1, 0}});
     }
 
-    void key(Uint32 type, SDL_Keycode code, Uint16 modifiers = 0, Uint32 time = 1000) {
-        send({.key = {type, time, 0, 0, 0, 0, 0, {SDL_SCANCODE_A, code, modifiers, 0}}});
+    void key(Uint32 type, SDL_Keycode code, Uint16 modifiers = 0, Uint8 repeat = 0) {
+        const Uint8 state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        send({.key = {type, 0, 0, state, repeat, 0, 0, {scancodeOf(code), code, modifiers, 0}}});
     }
 
-    void window(Uint8 what, Uint32 time = 0) {
-        send({.window = {SDL_WINDOWEVENT, time, 0, what, 0, 0, 0, 0, 0}});
-    }
+    void window(Uint8 what) { send({.window = {SDL_WINDOWEVENT, 0, 0, what, 0, 0, 0, 0, 0}}); }
 
-    Input input{game.controller()};
+    std::set<SDL_Scancode> keysDown;  ///< What the keyboard's state tells.
+    Input input{game.controller(), [this] { return keysDown; }};
     bool hasFocus = true;
     const Point play{384, 465};
 };
@@ -62,11 +79,19 @@ TEST_F(Desktop, OnlyTheLeftButtonAndRealFingersTouch) {
     EXPECT_FALSE(game.lists("CAT"));
 }
 
-TEST_F(Desktop, LosingTheFocusEndsATouchWithoutPressingAButton) {
-    mouse(SDL_MOUSEBUTTONDOWN, play);
-    window(SDL_WINDOWEVENT_FOCUS_LOST);
-    mouse(SDL_MOUSEBUTTONUP, play);
-    EXPECT_TRUE(game.shows("menubg.png"));
+TEST_F(Desktop, AnInterruptedTouchEndsWithoutPressingAButton) {
+    const Point blank{384, 900};
+    const std::pair<const char*, std::function<void()>> interruptions[] = {
+        {"the focus lost", [&] { window(SDL_WINDOWEVENT_FOCUS_LOST); }},
+        {"the window minimised", [&] { window(SDL_WINDOWEVENT_MINIMIZED); }},
+        {"its release lost", [&] { mouse(SDL_MOUSEBUTTONDOWN, blank); }},
+    };
+    for (const auto& [what, interrupt] : interruptions) {
+        mouse(SDL_MOUSEBUTTONDOWN, play);
+        interrupt();
+        mouse(SDL_MOUSEBUTTONUP, play);
+        EXPECT_TRUE(game.shows("menubg.png")) << what;
+    }
 
     game.open(HelloWorld::scene());
     mouse(SDL_MOUSEBUTTONDOWN, game.centreOf({1, 1}));
@@ -93,14 +118,75 @@ TEST_F(Desktop, OnlyKeysMeantForTheGameReachIt) {
     hasFocus = false;
     expectIgnored(SDLK_a, "made up when the focus went");
     hasFocus = true;
-    window(SDL_WINDOWEVENT_FOCUS_GAINED, 500);
-    key(SDL_KEYDOWN, SDLK_a, 0, 500);
-    expectIgnored(SDLK_a, "held when the focus came");
 
+    // The first press since the start, which a lock does not keep from the game.
     key(SDL_KEYDOWN, SDLK_F5, KMOD_NUM);
     key(SDL_KEYUP, SDLK_F5);
     EXPECT_TRUE(game.controller().ended());
 }
+
+// The ways in which a key can be down already when the window has the focus.
+struct HeldKey {
+    const char* what;
+    std::set<SDL_Scancode> downAtStart;
+    std::function<void(struct HeldFromBefore&)> hold;
+};
+
+void PrintTo(const HeldKey& held, std::ostream* out) {
+    *out << held.what;
+}
+
+struct HeldFromBefore : Desktop, testing::WithParamInterface<HeldKey> {
+    HeldFromBefore() : Desktop(GetParam().downAtStart) {}
+};
+
+// On the main menu, where a key that counts ends the game.
+TEST_P(HeldFromBefore, AKeyCountsOnlyOncePressedAfterItsRelease) {
+    GetParam().hold(*this);
+    key(SDL_KEYUP, SDLK_RETURN);
+    EXPECT_FALSE(game.controller().ended());
+
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    key(SDL_KEYDOWN, SDLK_RETURN, 0, 1);  // Held long enough to repeat, it still counts.
+    key(SDL_KEYUP, SDLK_RETURN);
+    EXPECT_TRUE(game.controller().ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, HeldFromBefore,
+    testing::Values(
+        HeldKey{"down at the start, its press still to be read",
+                {SDL_SCANCODE_RETURN},
+                [](HeldFromBefore& test) { test.key(SDL_KEYDOWN, SDLK_RETURN); }},
+        HeldKey{"down as the focus comes, and pressed anew by SDL",
+                {},
+                [](HeldFromBefore& test) {
+                    test.window(SDL_WINDOWEVENT_FOCUS_LOST);
+                    test.keysDown = {SDL_SCANCODE_RETURN};
+                    test.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+                    test.key(SDL_KEYDOWN, SDLK_RETURN);
+                }},
+        HeldKey{"down as the focus comes, untold, so that its first auto-repeat seems a press",
+                {},
+                [](HeldFromBefore& test) {
+                    test.window(SDL_WINDOWEVENT_FOCUS_LOST);
+                    test.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+                    for (const Uint8 repeat : {0, 1, 1})
+                        test.key(SDL_KEYDOWN, SDLK_RETURN, 0, repeat);
+                }},
+        HeldKey{"pressed before the focus came, and read after",
+                {},
+                [](HeldFromBefore& test) {
+                    test.hasFocus = false;
+                    test.key(SDL_KEYDOWN, SDLK_RETURN);
+                    test.hasFocus = true;
+                }},
+        HeldKey{"held while the window was minimised", {}, [](HeldFromBefore& test) {
+                    test.key(SDL_KEYDOWN, SDLK_RETURN);
+                    test.window(SDL_WINDOWEVENT_MINIMIZED);
+                    test.window(SDL_WINDOWEVENT_RESTORED);
+                    test.key(SDL_KEYDOWN, SDLK_RETURN, 0, 1);
+                }}));
 
 TEST(Window, OpensAtFullSizeOrTheLargestOfThatShapeThatFits) {
     using testing::FieldsAre;

@@ -1,17 +1,15 @@
 #include "platform/desktop/input.h"
 
 #include <limits>
+#include <utility>
 
 namespace wordsearch {
 namespace {
 
 constexpr TouchId mouse = std::numeric_limits<TouchId>::min();
 
-// Where an interrupted touch ends: on no button, so that it presses none.
+// Where an interrupted touch moves before it ends: off every button, so that it presses none.
 constexpr Point nowhere{-10, -10};
-
-// A key that is held while the focus arrives is reported as pressed within so many milliseconds.
-constexpr Uint32 heldKeyDelay = 50;
 
 bool isForTheGame(const SDL_Keysym& key) {
     if (key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return false;  // A desktop shortcut.
@@ -32,6 +30,21 @@ bool isForTheGame(const SDL_Keysym& key) {
 }
 
 }  // namespace
+
+std::set<SDL_Scancode> Input::keysDownNow() {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    std::set<SDL_Scancode> down;
+    for (int code = 0; code < count; ++code) {
+        if (state[code]) down.insert(static_cast<SDL_Scancode>(code));
+    }
+    return down;
+}
+
+Input::Input(Controller& controller, KeysDown keysDown)
+    : controller_(controller), keysDown_(std::move(keysDown)) {
+    takeTheFocus();  // The window may already have it.
+}
 
 void Input::handle(const SDL_Event& event, const WindowState& window) {
     switch (event.type) {
@@ -77,28 +90,51 @@ void Input::handleFinger(const SDL_TouchFingerEvent& finger) {
     }
 }
 
+// Only a key that goes down while the window has the focus, and was not down already, counts at
+// its release. SDL does not tell of a key other than a modifier that is held as the focus comes,
+// and that key's auto-repeat then arrives as a plain first press. Auto-repeat runs at its rate from
+// the start, while a new press repeats only once held past the repeat delay; so a first press that
+// repeats before its release is taken for a key held from before. Once a key has been seen
+// released, its presses count however long they are held.
 void Input::handleKey(const SDL_KeyboardEvent& key, bool hasFocus) {
-    if (key.type == SDL_KEYDOWN) {
-        const bool cameWithFocus = focusGainedAt_ && key.timestamp - *focusGainedAt_ < heldKeyDelay;
-        if (!key.repeat && !cameWithFocus && isForTheGame(key.keysym)) {
-            keysDown_.insert(key.keysym.scancode);
-        }
+    const SDL_Scancode code = key.keysym.scancode;
+    if (key.type == SDL_KEYUP) {
+        const auto press = pressed_.extract(code);
+        // SDL makes up releases when the focus goes, and queues them ahead of the news of it.
+        if (!hasFocus) return;
+        releasedSinceFocus_.insert(code);
+        if (!press.empty() && press.mapped() != Press::HeldFromBefore) controller_.keyReleased();
         return;
     }
-    // SDL makes up releases when the focus goes, and queues them ahead of the news that it went.
-    if (keysDown_.erase(key.keysym.scancode) > 0 && hasFocus) controller_.keyReleased();
+    if (const auto down = pressed_.find(code); down != pressed_.end()) {
+        // Another press of a key that is down is an auto-repeat, marked as one or not.
+        if (down->second == Press::Unsure) down->second = Press::HeldFromBefore;
+        return;
+    }
+    if (!hasFocus || key.repeat) {
+        pressed_[code] = Press::HeldFromBefore;
+    } else if (isForTheGame(key.keysym)) {
+        pressed_[code] = releasedSinceFocus_.contains(code) ? Press::Counts : Press::Unsure;
+    }
 }
 
 void Input::handleWindow(const SDL_WindowEvent& window) {
-    if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusGainedAt_ = window.timestamp;
+    if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) takeTheFocus();
     if (window.event == SDL_WINDOWEVENT_FOCUS_LOST || window.event == SDL_WINDOWEVENT_MINIMIZED) {
-        keysDown_.clear();
-        while (!touches_.empty()) end(*touches_.begin(), nowhere);
+        pressed_.clear();
+        releasedSinceFocus_.clear();
+        while (!touches_.empty()) interrupt(*touches_.begin());
     }
 }
 
+void Input::takeTheFocus() {
+    pressed_.clear();
+    releasedSinceFocus_.clear();
+    for (const SDL_Scancode code : keysDown_()) pressed_[code] = Press::HeldFromBefore;
+}
+
 void Input::begin(TouchId id, Point place) {
-    end(id, nowhere);  // In case its last release was lost.
+    interrupt(id);  // In case its last release was lost.
     touches_.insert(id);
     controller_.touchBegan(id, toPixels(place));
 }
@@ -109,6 +145,13 @@ void Input::move(TouchId id, Point place) {
 
 void Input::end(TouchId id, Point place) {
     if (touches_.erase(id) > 0) controller_.touchEnded(id, toPixels(place));
+}
+
+void Input::interrupt(TouchId id) {
+    // A button fires at the end of a touch that began on it, unless the touch moved off it.
+    if (!touches_.contains(id)) return;
+    controller_.touchMoved(id, toPixels(nowhere));
+    end(id, nowhere);
 }
 
 Point Input::toPixels(Point place) const {

@@ -3,7 +3,8 @@
 
 #include <SDL.h>
 
-#include <optional>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "engine/controller.h"
@@ -18,26 +19,49 @@ public:
         bool hasFocus = true;
     };
 
-    explicit Input(Controller& controller) : controller_(controller) {}
+    /// The keys that are down now, as far as the keyboard's state tells.
+    using KeysDown = std::function<std::set<SDL_Scancode>()>;
+
+    /// Asks SDL for the keys that are down.
+    static std::set<SDL_Scancode> keysDownNow();
+
+    /// `keysDown` is asked at the start and whenever the window gets the focus.
+    explicit Input(Controller& controller, KeysDown keysDown = keysDownNow);
 
     void handle(const SDL_Event& event, const WindowState& window);
 
 private:
+    /// What a key that is down will do when it is released.
+    enum class Press {
+        /// Pressed with the focus, after a release of it was seen.
+        Counts,
+        /// Down since before the window had the focus: its release does not count.
+        HeldFromBefore,
+        /// The first press of the key since the focus came, which may be the first auto-repeat
+        /// of a key held from before. It counts unless it repeats before its release.
+        Unsure,
+    };
+
     void handleMouse(const SDL_Event& event, Size window);
     void handleFinger(const SDL_TouchFingerEvent& finger);
     void handleKey(const SDL_KeyboardEvent& key, bool hasFocus);
     void handleWindow(const SDL_WindowEvent& window);
+    void takeTheFocus();
 
     /// Places are in fractions of the window.
     void begin(TouchId id, Point place);
     void move(TouchId id, Point place);
     void end(TouchId id, Point place);
+    /// Ends the touch where it can press nothing.
+    void interrupt(TouchId id);
     Point toPixels(Point place) const;
 
     Controller& controller_;
+    KeysDown keysDown_;
     std::set<TouchId> touches_;
-    std::set<SDL_Scancode> keysDown_;
-    std::optional<Uint32> focusGainedAt_;
+    std::map<SDL_Scancode, Press> pressed_;
+    /// The keys seen released since the window got the focus, which a new press of is sure to be.
+    std::set<SDL_Scancode> releasedSinceFocus_;
 };
 
 }  // namespace wordsearch

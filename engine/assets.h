@@ -1,6 +1,7 @@
 // What nodes need to know about files and fonts in order to take their size.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -22,13 +23,24 @@ public:
         : std::runtime_error(file + ": " + cause) {}
 };
 
+/// Keeps a picture ready to paint for as long as it is held.
+using PictureHold = std::shared_ptr<const void>;
+
+/// Whether a picture is on a screen that has been made, or on one that a tap could make next.
+enum class Need { Shown, Foreseen };
+
 /// Every operation throws AssetError when it cannot answer.
 class Assets {
 public:
     virtual ~Assets() = default;
 
     virtual std::string readText(const std::string& file) = 0;
-    virtual Size pixelSize(const std::string& picture) = 0;
+    /// The file's full path, by which messages name it.
+    virtual std::string pathOf(const std::string& file) const = 0;
+    /// The picture's size at one pixel a unit.
+    virtual Size pictureSize(const std::string& picture) = 0;
+    /// Begins to ready the picture for painting, away from the frames that come meanwhile.
+    virtual PictureHold hold(const std::string& picture, Need need) = 0;
     virtual float textWidth(const std::string& text, const Font& font) = 0;
 };
 

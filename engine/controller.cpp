@@ -28,7 +28,7 @@ Controller& Controller::instance() {
 
 void Controller::fadeToScene(std::unique_ptr<Scene> next, Duration duration) {
     // Swapped between frames: the handler that asked is still running on the old scene.
-    change_ = SceneChange{std::move(next), duration, Duration::zero()};
+    change_ = SceneChange{std::move(next), duration};
 }
 
 void Controller::startFrameLoop() {
@@ -68,7 +68,7 @@ void Controller::advance(Duration elapsed) {
         return;
     }
     pictureStale_ = true;
-    change_->elapsed += elapsed;
+    if (countsTime(change_->shown)) change_->elapsed += elapsed;
     if (change_->elapsed >= change_->fade) {
         scene_ = std::move(change_->next);
         change_.reset();
@@ -91,6 +91,7 @@ void Controller::paint(Canvas& canvas) {
         return;
     }
     // The old scene darkens through the first half of a fade, the new one brightens after it.
+    if (change_->shown == Shown::Never) change_->shown = Shown::OnThisFrame;
     const float done = progress(change_->elapsed, change_->fade);
     (done < 0.5F ? scene_ : change_->next)->paint(canvas);
     canvas.dim(1 - std::abs(2 * done - 1));

@@ -59,7 +59,8 @@ private:
     struct SceneChange {
         std::unique_ptr<Scene> next;
         Duration fade;
-        Duration elapsed;
+        Duration elapsed{};
+        Shown shown = Shown::Never;
     };
 
     bool takesInput() const;

@@ -14,6 +14,18 @@ namespace wordsearch {
 class Canvas;
 class Scene;
 
+/// Time runs for what a frame shows only once that frame is on the screen, so that neither the
+/// wait for a screen's first frame nor that frame's own making is charged to its ticks and moves.
+enum class Shown { Never, OnThisFrame, Yes };
+
+/// Called once for each span of time that passes: answers whether it counts, and moves on from
+/// the frame that first showed the thing. What passes while that frame is being made does not.
+inline bool countsTime(Shown& shown) {
+    const bool counts = shown == Shown::Yes;
+    if (shown == Shown::OnThisFrame) shown = Shown::Yes;
+    return counts;
+}
+
 class Node {
 public:
     Node() = default;
@@ -43,9 +55,9 @@ public:
     /// In the parent's coordinates.
     Rect boundingBox() const;
 
-    /// Calls `tick` once an `interval`, counted from when the node is shown.
+    /// Calls `tick` once an `interval`, counted from when the node is first shown.
     void schedule(Duration interval, std::function<void()> tick);
-    /// Travels to `target` in a straight line at even speed.
+    /// Travels to `target` in a straight line at even speed, from when the node is first shown.
     void moveTo(Point target, Duration duration);
     /// Stops this node's tick, move and input for good, and none of its children's.
     void pause() { paused_ = true; }
@@ -96,6 +108,7 @@ private:
     Size size_;
 
     bool paused_ = false;
+    Shown shown_ = Shown::Never;
     std::optional<Ticker> ticker_;
     std::optional<Move> move_;
 };

@@ -56,7 +56,7 @@ void Scene::releaseKey() {
 
 void Scene::update(Duration elapsed) {
     for (Node* node : nodesInDrawOrder()) {
-        if (isLive(*node)) node->advance(elapsed);
+        if (countsTime(node->shown_) && isLive(*node)) node->advance(elapsed);
     }
     std::erase_if(claims_, [this](const auto& claim) { return !isLive(*claim.second); });
     removed_.clear();
@@ -74,9 +74,10 @@ std::optional<Duration> Scene::restTime() const {
 }
 
 void Scene::paint(Canvas& canvas) {
-    for (const Node* node : nodesInDrawOrder()) {
+    for (Node* node : nodesInDrawOrder()) {
         canvas.setTransform(node->toDesign());
         node->draw(canvas);
+        if (node->shown_ == Shown::Never) node->shown_ = Shown::OnThisFrame;
     }
     changed_ = false;
 }

@@ -8,6 +8,7 @@
 namespace wordsearch {
 
 TileMap::TileMap(const std::string& file) : map_(readTmx(Controller::instance().assets(), file)) {
+    tilesReady_ = Controller::instance().assets().hold(map_.tileSet.picture, Need::Shown);
     const Point corner = tileAt(map_.columns, map_.rows).origin;
     setSize({corner.x, corner.y});
 }

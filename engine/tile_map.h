@@ -22,6 +22,7 @@ private:
     Rect tileAt(int column, int row) const;
 
     TileMapData map_;
+    PictureHold tilesReady_;
 };
 
 }  // namespace wordsearch

@@ -29,7 +29,8 @@ struct TileMapData {
     std::vector<TileLayerData> layers;
 };
 
-/// Throws AssetError unless the whole map can be drawn.
+/// Throws AssetError, naming the file by its full path, unless the whole map can be drawn and is
+/// no larger than a game's board could ever be.
 TileMapData readTmx(Assets& assets, const std::string& file);
 
 }  // namespace wordsearch

@@ -10,9 +10,6 @@ namespace {
 
 constexpr Point middle{0.5F, 0.5F};
 
-// Picture files hold twice the design size, to stay sharp in large and high-density windows.
-constexpr float pixelsPerUnit = 2;
-
 // A label's box is also a touch target, so it is set in ems and not by the font's metrics: wide
 // enough to hit an "I", and low enough that a diagonal drag clears the neighbouring letters.
 constexpr float leastBoxWidth = 0.65F;
@@ -21,8 +18,9 @@ constexpr float boxHeight = 0.9F;
 }  // namespace
 
 Picture::Picture(std::string file) : file_(std::move(file)) {
-    const Size pixels = Controller::instance().assets().pixelSize(file_);
-    setSize({pixels.width / pixelsPerUnit, pixels.height / pixelsPerUnit});
+    Assets& assets = Controller::instance().assets();
+    setSize(assets.pictureSize(file_));
+    ready_ = assets.hold(file_, Need::Shown);
     setAnchorPoint(middle);
 }
 

@@ -17,6 +17,7 @@ private:
     void draw(Canvas& canvas) const override;
 
     std::string file_;
+    PictureHold ready_;
 };
 
 /// One line of text, placed by the middle of its capitals.

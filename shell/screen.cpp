@@ -28,6 +28,11 @@ Label& Screen::addLabel(const std::string& text, float size, Colour colour, Poin
     return label;
 }
 
+void Screen::foresee(std::initializer_list<const char*> pictures) {
+    Assets& assets = Controller::instance().assets();
+    for (const char* picture : pictures) foreseen_.push_back(assets.hold(picture, Need::Foreseen));
+}
+
 void Screen::open(SceneFactory scene) {
     Controller::instance().replaceScene(scene());
 }

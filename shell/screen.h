@@ -1,8 +1,10 @@
 // The pattern that every screen follows: how it is made, and how it places things.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/button.h"
 #include "engine/scene.h"
@@ -37,6 +39,9 @@ public:
     void addCover(const std::string& file, int z);
     Label& addLabel(const std::string& text, float size, Colour colour, Point place, int z);
 
+    /// Readies the pictures of screens that a tap could open from here, while this one stands.
+    void foresee(std::initializer_list<const char*> pictures);
+
 protected:
     /// Leaves this screen at once for a new one.
     static void open(SceneFactory scene);
@@ -49,6 +54,8 @@ protected:
 private:
     /// What pressing a cover does: nothing.
     static void non(Node& /*pressed*/) {}
+
+    std::vector<PictureHold> foreseen_;
 };
 
 /// Gives the screen class `Self`, derived from `Base`, its two factories.

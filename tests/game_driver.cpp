@@ -81,6 +81,16 @@ GameDriver::GameDriver(const std::filesystem::path& assets) : assets_(assets) {
     Application::instance().launch();
 }
 
+void GameDriver::advance(Duration elapsed) {
+    if (controller_.needsPaint()) {
+        Recorder screen;
+        controller_.paint(screen);
+    }
+    // What any paint showed is now on the screen: time counts for it from here.
+    controller_.advance(0s);
+    controller_.advance(elapsed);
+}
+
 void GameDriver::open(std::unique_ptr<Scene> scene) {
     controller_.replaceScene(std::move(scene));
     advance(0s);

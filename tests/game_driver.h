@@ -48,7 +48,8 @@ public:
 
     Controller& controller() { return controller_; }
     void open(std::unique_ptr<Scene> scene);
-    void advance(Duration elapsed) { controller_.advance(elapsed); }
+    /// Shows what has changed, painted in no time, and lets time pass while it is on the screen.
+    void advance(Duration elapsed);
 
     // Input, in design coordinates. A frame of no length follows each event.
     void press(Point point, TouchId finger = 0);

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "boards/hard/hard.h"
 #include "engine/tile_map.h"
-#include "shell/menuscene.h"
 #include "tests/game_test.h"
 
 namespace wordsearch {
@@ -183,23 +183,40 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
     } cases[] = {
         {"</map>", "", "damaged"},
         {"orthogonal", "isometric", "orthogonal"},
+        {R"(width="3" height="2")", R"(width="3000" height="3000")",
+         "too large: 3000 by 3000 tiles; at most 100 by 100"},
+        {R"(width="3" height="2")", R"(width="10000" height="10000")",
+         "too large: 10000 by 10000 tiles"},
+        {R"(tilewidth="10" tileheight="10" infinite)",
+         R"(tilewidth="100000" tileheight="10" infinite)",
+         "too large: tiles of 100000 by 10; at most 4096 by 4096"},
         {"csv", "base64", "CSV"},
         {R"(<image source="tiles.png"/>)", "", "embedded"},
         {R"(columns="2")", R"(columns="0")", "columns"},
         {R"(columns="2")", R"(columns="2" spacing="1")", "spacing"},
         {R"(tilecount="2")", R"(tilecount="4")", "more tiles than"},
-        {"2,2,0", "2,2", "wrong tile count"},
+        {R"(tilecount="2")", R"(tilecount="2147483647")", "more tiles than"},
+        {"2,2,0", "2,2", "wrong tile count: 5 in a layer of 6"},
+        {"2,2,0", "2,2,0,1,1", "wrong tile count: more than 6 in a layer of 6"},
+        {"2,2,0", "2,2,0,", "a layer's tile numbers end with a comma"},
+        {"2,2,0", "2,,0", "an empty field is not a tile number"},
+        {"2,2,0", "2,2\n0", "\"2 0\" is not a tile number"},
+        {"2,2,0", "2,2,x", "\"x\" is not a tile number"},
         {"2,2,0", "2,2,3", "out of range"},
         {"2,2,0", "2,2,-1", "out of range"},
         {"2,2,0", "2,2,2147483649", "out of range"},
+        {"2,2,0", "2,2,99999999999999999999", "out of range"},
     };
+    const std::string map = (assets.folder / "map.tmx").string();
     for (const auto& [good, bad, cause] : cases) {
-        std::string map(goodMap);
-        map.replace(map.find(good), good.size(), bad);
-        EXPECT_THAT([&] { load(map); }, failsWith("map.tmx", cause)) << bad;
+        std::string text(goodMap);
+        text.replace(text.find(good), good.size(), bad);
+        EXPECT_THAT([&] { load(text); }, failsWith(map.c_str(), cause)) << bad;
     }
-    fs::remove(assets.folder / "tiles.png");
-    EXPECT_THAT([&] { load(goodMap); }, failsWith("tiles.png", "No such file"));
+    std::string text(goodMap);
+    text.replace(text.find("tiles.png"), 5, "missing");
+    const std::string picture = (assets.folder / "missing.png").string();
+    EXPECT_THAT([&] { load(text); }, failsWith(picture.c_str(), "No such file"));
 }
 
 TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {
@@ -217,22 +234,48 @@ TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {
         try {
             show(load(map), {48, 64});
             ++drawn;
-        } catch (const AssetError&) {
+        } catch (const AssetError& error) {
+            // The map, or a picture that it names, by its full path.
+            ASSERT_THAT(error.what(), testing::StartsWith(assets.folder.string() + '/')) << map;
         }
     }
     EXPECT_GT(drawn, 0);
     RecordProperty("drawn", drawn);
 }
 
-TEST_F(Paint, ABadPictureIsRefusedWithItsNameAndTheCause) {
-    const auto showMenu = [&] { show(menuscene::create()); };
-    const fs::path picture = assets.folder / "playbutton.png";
-    fs::resize_file(picture, fs::file_size(picture) / 2);
-    EXPECT_THAT(showMenu, failsWith("playbutton.png", "damaged"));
-    assets.write("playbutton.png", "This is long enough for a header, but no picture.");
-    EXPECT_THAT(showMenu, failsWith("playbutton.png", "damaged"));
-    fs::remove(picture);
-    EXPECT_THAT(showMenu, failsWith("playbutton.png", "No such file"));
+// Either density may be damaged: the one the window needs is found out when it is painted.
+TEST(Pictures, ABadPictureIsRefusedWithItsNameAndTheCause) {
+    const auto cutInHalf = [](const fs::path& file) {
+        fs::resize_file(file, fs::file_size(file) / 2);
+    };
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+        Size window;
+        const char* cause;
+    } cases[] = {
+        {"playbutton.png", cutInHalf, designSize, "cut short"},
+        {"playbutton.png", [](const fs::path& file) { fs::remove(file); }, designSize,
+         "No such file"},
+        {"playbutton@2x.png", cutInHalf, {769, 1024}, "damaged picture"},
+        {"playbutton@2x.png",
+         [](const fs::path& file) {
+             fs::copy_file(file.parent_path() / "menu.png", file,
+                           fs::copy_options::overwrite_existing);
+         },
+         {1536, 2048},
+         "400 by 106 pixels, where 800 by 212 belong"},
+    };
+    for (const auto& [file, spoil, window, cause] : cases) {
+        const ScratchAssets assets;
+        spoil(assets.folder / file);
+        const auto paintTheMenu = [&] {
+            GameDriver game(assets.folder);
+            game.controller().resize(window);
+            game.paint();
+        };
+        EXPECT_THAT(paintTheMenu, failsWith((assets.folder / file).c_str(), cause)) << cause;
+    }
 }
 
 }  // namespace

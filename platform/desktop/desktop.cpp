@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <future>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "platform/desktop/input.h"
 #include "platform/desktop/window.h"
 #include "platform/paint/painter.h"
+#include "platform/paint/shipped_files.h"
 
 namespace wordsearch {
 namespace {
@@ -33,13 +36,22 @@ std::filesystem::path findAssets(const std::filesystem::path& binary) {
 // Sleeps until the next event or tick, and paints only what has changed.
 class FrameLoop {
 public:
-    explicit FrameLoop(const std::filesystem::path& assets) : assets_(assets) {
-        controller_.setView({title, window_.frameSize()});
-    }
+    explicit FrameLoop(const std::filesystem::path& assets)
+        : shippedFilesChecked_(std::async(std::launch::async, checkShippedFiles, assets)),
+          assets_(assets) {}
 
     void run() {
+        // The main menu is made, and its pictures decoding, while the window opens.
+        const SDL_Point size = video_.openingSize();
+        const Size frame{static_cast<float>(size.x), static_cast<float>(size.y)};
+        controller_.setView({title, frame});
         if (!application_.launch()) throw std::runtime_error("the game could not start");
+        window_.emplace(video_, title, size);
+
         lastAdvance_ = SteadyClock::now();
+        paintIfDue();
+        // A damaged file must end the game before a board can be played, and not as it is won.
+        shippedFilesChecked_.get();
         while (!controller_.ended()) {
             paintIfDue();
             SDL_Event event;
@@ -64,7 +76,9 @@ private:
         // Frames in a row keep their beat, though each wait ends a little late.
         const Duration interval = controller_.frameInterval();
         nextFrame_ = (now - nextFrame_ < interval ? nextFrame_ : now) + interval;
-        window_.show(controller_, painter_);
+        window_->show(controller_, painter_);
+        // What the frame shows first counts its time from now, when it is on the screen.
+        advance();
     }
 
     int waitForEvent(SDL_Event& event) {
@@ -82,7 +96,7 @@ private:
     }
 
     void handle(const SDL_Event& event) {
-        input_.handle(event, {window_.size(), window_.hasFocus()});
+        input_.handle(event, {window_->size(), window_->hasFocus()});
         if (event.type == SDL_QUIT) controller_.end();
         if (event.type != SDL_WINDOWEVENT) return;
 
@@ -91,14 +105,16 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED: application_.enterForeground(); break;
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: controller_.resize(window_.frameSize()); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: controller_.resize(window_->frameSize()); break;
             default: break;
         }
     }
 
     Application& application_ = Application::instance();
+    std::future<void> shippedFilesChecked_;
     AssetFolder assets_;
-    Window window_{title};
+    Video video_;
+    std::optional<Window> window_;
     Painter painter_{assets_};
     Controller controller_{assets_};
     Input input_{controller_};

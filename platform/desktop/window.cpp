@@ -29,7 +29,7 @@ SDL_Point openingSize(const SDL_Rect& usableScreen) {
     return {unit * shape.x, unit * shape.y};
 }
 
-Window::Video::Video() {
+Video::Video() {
     // Left to itself, SDL falls back to a driver that shows nothing.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -44,10 +44,12 @@ Window::Video::Video() {
     SDL_StopTextInput();  // An input method would keep keys for itself.
 }
 
-Window::Window(const std::string& title) {
+SDL_Point Video::openingSize() const {
     SDL_Rect screen{};
-    const SDL_Point size =
-        SDL_GetDisplayUsableBounds(0, &screen) == 0 ? openingSize(screen) : fullSize;
+    return SDL_GetDisplayUsableBounds(0, &screen) == 0 ? wordsearch::openingSize(screen) : fullSize;
+}
+
+Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size) {
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.x, size.y,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));

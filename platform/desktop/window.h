@@ -11,10 +11,22 @@
 
 namespace wordsearch {
 
+/// SDL's video, which a window needs. Throws when there is no display.
+class Video {
+public:
+    Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+    ~Video() { SDL_Quit(); }
+
+    /// 768 by 1024, or the largest size of that shape that fits the screen with its title bar.
+    SDL_Point openingSize() const;
+};
+
 class Window {
 public:
-    /// Throws when there is no display.
-    explicit Window(const std::string& title);
+    /// Opens at `size` on the screen that `video` leads to.
+    Window(const Video& video, const std::string& title, SDL_Point size);
 
     /// In the units of mouse events. On a high-density screen that is less than the frame size.
     Size size() const;
@@ -24,16 +36,8 @@ public:
     void show(Controller& controller, Painter& painter);
 
 private:
-    struct Video {
-        Video();
-        Video(const Video&) = delete;
-        Video& operator=(const Video&) = delete;
-        ~Video() { SDL_Quit(); }
-    };
-
     SDL_Surface& surface();
 
-    Video video_;
     Handle<SDL_Window, SDL_DestroyWindow> window_;
 };
 

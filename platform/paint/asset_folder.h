@@ -2,32 +2,34 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "engine/assets.h"
-#include "platform/paint/cairo_handles.h"
+#include "platform/paint/picture_store.h"
 #include "platform/paint/typeface.h"
 
 namespace wordsearch {
 
 class AssetFolder : public Assets {
 public:
-    explicit AssetFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit AssetFolder(std::filesystem::path folder)
+        : folder_(std::move(folder)), pictures_(folder_) {}
 
     std::string readText(const std::string& file) override;
-    /// Reads only the file's header: decoding waits until the picture is painted.
-    Size pixelSize(const std::string& picture) override;
+    std::string pathOf(const std::string& file) const override;
+    /// Checks the file whole, the first time it is asked about; decoding is the store's.
+    Size pictureSize(const std::string& picture) override;
+    PictureHold hold(const std::string& picture, Need need) override;
     float textWidth(const std::string& text, const Font& font) override;
 
-    Surface decode(const std::string& picture) const;
+    PictureStore& pictures() { return pictures_; }
     const Typeface& typeface(const std::string& name);
 
 private:
-    std::ifstream open(const std::string& file) const;
-
     std::filesystem::path folder_;
+    PictureStore pictures_;
+    std::map<std::string, Size> sizes_;
     std::map<std::string, Typeface> typefaces_;
 };
 

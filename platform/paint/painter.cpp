@@ -38,7 +38,9 @@ cairo_t* pen(cairo_t* context, const Transform& toFrame, Colour colour) {
 }  // namespace
 
 void Painter::paint(Controller& controller, const PixelBuffer& buffer) {
-    designToFrame_ = controller.view()->designToFrame();
+    const View& view = *controller.view();
+    designToFrame_ = view.designToFrame();
+    assets_.pictures().setDensity(densityFor(view.frameSize, view.designSize));
     calls_.clear();
     controller.paint(*this);
 
@@ -61,12 +63,15 @@ void Painter::carryOutChanges(cairo_surface_t* target) {
     lastChange_ = change;
     snapshotAt_ = 0;
 
+    // Those below the snapshot are readied too, for the time it no longer serves.
+    std::vector<const PictureCache::Request*> pictures;
+    for (const Call& call : calls_) {
+        if (const auto* copy = std::get_if<Copy>(&call)) pictures.push_back(&copy->picture);
+    }
+    pictures_.prepare(pictures);
+
     const Context context(cairo_create(target));
     if (from > 0) copyAll(snapshot_.get(), context.get());
-    for (std::size_t call = 0; call < from; ++call) {
-        // Their pictures stay scaled for the time the snapshot no longer serves.
-        if (const auto* copy = std::get_if<Copy>(&calls_[call])) pictures_.get(copy->picture);
-    }
     carryOut(context.get(), from, keepAt);
     if (keepAt > from) takeSnapshot(target);
     carryOut(context.get(), keepAt, calls_.size());

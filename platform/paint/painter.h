@@ -26,7 +26,7 @@ struct PixelBuffer {
 
 class Painter : private Canvas {
 public:
-    explicit Painter(AssetFolder& assets) : assets_(assets), pictures_(assets) {}
+    explicit Painter(AssetFolder& assets) : assets_(assets), pictures_(assets.pictures()) {}
 
     /// The buffer has the frame size of the controller's view. What it held before is not read.
     void paint(Controller& controller, const PixelBuffer& buffer);

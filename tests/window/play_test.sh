@@ -17,7 +17,7 @@ await() {
 # shows PICTURE X Y: the middle of the picture is on the screen, centred at that place.
 shows() {
   import -silent -window root -crop "120x40+$(($2 - 60))+$(($3 - 20))" +repage "$scratch/seen.png"
-  convert "$assets/$1" -resize 50% -gravity center -crop 120x40+0+0 +repage "$scratch/seen.png" \
+  convert "$assets/$1" -gravity center -crop 120x40+0+0 +repage "$scratch/seen.png" \
     -alpha off -metric RMSE -compare -format '%[distortion]' info: | awk '{ exit !($1 < 0.1) }'
 }
 

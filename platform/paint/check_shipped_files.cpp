@@ -1,0 +1,61 @@
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "engine/tmx.h"
+#include "platform/paint/asset_file.h"
+#include "platform/paint/picture_store.h"
+#include "platform/paint/shipped_files.h"
+
+namespace wordsearch {
+namespace {
+
+// What a tile map needs to be read, without the painter's store or the fonts.
+class CheckedFolder : public Assets {
+public:
+    explicit CheckedFolder(const std::filesystem::path& folder) : folder_(folder) {}
+
+    std::string readText(const std::string& file) override { return readAssetFile(folder_ / file); }
+    std::string pathOf(const std::string& file) const override { return folder_ / file; }
+    Size pictureSize(const std::string& picture) override {
+        return checkPicture(folder_ / picture);
+    }
+    PictureHold hold(const std::string& /*picture*/, Need /*need*/) override { return nullptr; }
+    float textWidth(const std::string& /*text*/, const Font& /*font*/) override {
+        throw std::logic_error("a check measures no text");
+    }
+
+private:
+    const std::filesystem::path& folder_;
+};
+
+void checkPictureAtBothDensities(const std::filesystem::path& picture) {
+    const Size single = checkPicture(picture);
+    const std::filesystem::path twice = fileAt(picture, 2);
+    const Size doubled = checkPicture(twice);
+    if (doubled.width != 2 * single.width || doubled.height != 2 * single.height) {
+        throw AssetError(twice, "is not twice the size of " + picture.filename().string());
+    }
+}
+
+// The picture that a file holds at one density or another, by its name at one pixel a unit.
+std::filesystem::path pictureIn(std::string_view file) {
+    constexpr std::string_view twice = "@2x.png";
+    if (file.ends_with(twice))
+        return std::string(file.substr(0, file.size() - twice.size())) + ".png";
+    return file;
+}
+
+}  // namespace
+
+void checkShippedFiles(const std::filesystem::path& folder) {
+    CheckedFolder assets(folder);
+    std::set<std::filesystem::path> pictures;
+    for (const std::string_view file : shippedFiles()) {
+        if (file.ends_with(".tmx")) readTmx(assets, std::string(file));
+        if (file.ends_with(".png")) pictures.insert(folder / pictureIn(file));
+    }
+    for (const auto& picture : pictures) checkPictureAtBothDensities(picture);
+}
+
+}  // namespace wordsearch

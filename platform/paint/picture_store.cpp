@@ -1,0 +1,191 @@
+#include "platform/paint/picture_store.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string_view>
+
+#include "platform/paint/asset_file.h"
+
+namespace wordsearch {
+namespace {
+
+// About what decodes within a frame interval. Smaller pictures wait until their screen is made.
+constexpr double slowToDecode = 1'000'000;  // pixels
+// What the pictures decoded ahead may bring the store to, with those on the screen.
+constexpr std::size_t foresightBudget = std::size_t{64} << 20;  // bytes
+constexpr std::size_t bytesPerPixel = 4;
+
+// Worker threads for decoding pictures side by side; a few are enough for the largest screen.
+constexpr unsigned mostWorkers = 4;
+
+struct Bytes {
+    std::string_view left;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
+    Bytes& bytes = *static_cast<Bytes*>(closure);
+    if (bytes.left.size() < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, bytes.left.data(), length);
+    bytes.left.remove_prefix(length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+Surface decodePng(const std::filesystem::path& path, int width, int height) {
+    const std::string file = readAssetFile(path);
+    Bytes bytes{file};
+    Surface surface(cairo_image_surface_create_from_png_stream(readPng, &bytes));
+    const cairo_status_t status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw AssetError(path, std::string("damaged picture: ") + cairo_status_to_string(status));
+    }
+    const int decodedWidth = cairo_image_surface_get_width(surface.get());
+    const int decodedHeight = cairo_image_surface_get_height(surface.get());
+    if (decodedWidth != width || decodedHeight != height) {
+        throw AssetError(path, std::to_string(decodedWidth) + " by " +
+                                   std::to_string(decodedHeight) + " pixels, where " +
+                                   std::to_string(width) + " by " + std::to_string(height) +
+                                   " belong");
+    }
+    return surface;
+}
+
+unsigned workerCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 1U, mostWorkers);
+}
+
+}  // namespace
+
+int densityFor(Size frame, Size design) {
+    return frame.width <= design.width && frame.height <= design.height ? 1 : 2;
+}
+
+std::filesystem::path fileAt(const std::filesystem::path& picture, int density) {
+    if (density == 1) return picture;
+    std::filesystem::path file = picture;
+    file.replace_filename(picture.stem().string() + '@' + std::to_string(density) + "x" +
+                          picture.extension().string());
+    return file;
+}
+
+struct PictureStore::Entry {
+    Entry(std::string file, Size size) : file(std::move(file)), size(size) {}
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    // A decoding that has not begun is skipped once no one wants it.
+    ~Entry() {
+        if (wanted) *wanted = false;
+    }
+
+    void forget() {
+        if (wanted) *wanted = false;
+        wanted.reset();
+        density = 0;
+        decoded = {};
+    }
+
+    std::size_t bytesAt(int at) const {
+        return static_cast<std::size_t>(size.width * size.height) * at * at * bytesPerPixel;
+    }
+
+    std::string file;
+    Size size;
+    bool shown = false;
+    int density = 0;  ///< Of `decoded`; 0 before it is begun.
+    std::shared_ptr<std::atomic<bool>> wanted;
+    std::shared_future<Surface> decoded;
+};
+
+PictureStore::PictureStore(std::filesystem::path folder)
+    : folder_(std::move(folder)), workers_(workerCount()) {}
+
+void PictureStore::setDensity(int density) {
+    if (density == density_) return;
+    density_ = density;
+    for (const auto& [file, held] : entries_) {
+        const std::shared_ptr<Entry> entry = held.lock();
+        if (!entry || entry->density == 0) continue;
+        if (entry->shown) {
+            decode(*entry, true);
+        } else {
+            entry->forget();
+        }
+    }
+}
+
+PictureHold PictureStore::hold(const std::string& picture, Size size, Need need) {
+    return entryFor(picture, size, need);
+}
+
+std::shared_ptr<PictureStore::Entry> PictureStore::entryFor(const std::string& picture, Size size,
+                                                            Need need) {
+    std::weak_ptr<Entry>& held = entries_[picture];
+    std::shared_ptr<Entry> entry = held.lock();
+    if (!entry) {
+        entry = std::make_shared<Entry>(picture, size);
+        held = entry;
+    }
+    if (need == Need::Shown) entry->shown = true;
+    if (entry->density != density_ && (entry->shown || isWorthDecodingAhead(*entry))) {
+        decode(*entry, entry->shown);
+    }
+    return entry;
+}
+
+bool PictureStore::isWorthDecodingAhead(const Entry& entry) const {
+    if (entry.size.width * entry.size.height * density_ * density_ < slowToDecode) return false;
+    std::size_t bytes = entry.bytesAt(density_);
+    for (const auto& [file, held] : entries_) {
+        if (const auto other = held.lock(); other && other->density != 0) {
+            bytes += other->bytesAt(other->density);
+        }
+    }
+    return bytes <= foresightBudget;
+}
+
+void PictureStore::decode(Entry& entry, bool urgent) {
+    entry.forget();
+    entry.density = density_;
+    entry.wanted = std::make_shared<std::atomic<bool>>(true);
+    auto promise = std::make_shared<std::promise<Surface>>();
+    entry.decoded = promise->get_future().share();
+
+    const int width = static_cast<int>(entry.size.width) * density_;
+    const int height = static_cast<int>(entry.size.height) * density_;
+    workers_.post(
+        [path = fileAt(folder_ / entry.file, density_), wanted = entry.wanted, promise, width,
+         height] {
+            try {
+                promise->set_value(*wanted ? decodePng(path, width, height) : Surface());
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+        },
+        urgent);
+}
+
+cairo_surface_t* PictureStore::get(const std::string& picture) {
+    std::shared_ptr<Entry> entry = entries_[picture].lock();
+    if (!entry) {
+        // Painted without a holder, as a test may: it is kept until the frame is done.
+        entry = entryFor(picture, checkPicture(folder_ / picture), Need::Shown);
+    }
+    if (entry->density != density_ || !entry->shown) {
+        entry->shown = true;
+        if (entry->density != density_) decode(*entry, true);
+    }
+    painting_.push_back(entry);
+    try {
+        return entry->decoded.get().get();
+    } catch (const AssetError&) {
+        entry->forget();  // The file may be mended: it is read anew when next asked for.
+        throw;
+    }
+}
+
+void PictureStore::endFrame() {
+    painting_.clear();
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.expired(); });
+}
+
+}  // namespace wordsearch

@@ -1,0 +1,62 @@
+// Picture files decoded at the density that the window needs, on worker threads, from the moment
+// a screen holds them: by the time its first frame is painted, they are mostly ready.
+//
+// Pictures of the screens a tap away may be foreseen. Only those too large to decode within a
+// frame are decoded ahead, and only within a fixed budget; each is dropped with its last holder.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "platform/paint/cairo_handles.h"
+#include "platform/paint/workers.h"
+
+namespace wordsearch {
+
+/// Pictures are shipped at one and at two pixels a unit. A frame takes the fewer pixels wherever
+/// they are enough: that is, where it is no larger than the design area.
+int densityFor(Size frame, Size design);
+
+/// The file that holds a picture at a density.
+std::filesystem::path fileAt(const std::filesystem::path& picture, int density);
+
+class PictureStore {
+public:
+    explicit PictureStore(std::filesystem::path folder);
+
+    int density() const { return density_; }
+    /// Decodes every held picture anew at another density.
+    void setDensity(int density);
+
+    /// `size` is the picture's size at one pixel a unit.
+    PictureHold hold(const std::string& picture, Size size, Need need);
+    /// Waits until the picture is decoded at the present density, and throws AssetError if it
+    /// cannot be. Valid until the end of the frame, or for as long as the picture is held.
+    cairo_surface_t* get(const std::string& picture);
+    void endFrame();
+
+    /// For the jobs that the painter shares out.
+    Workers& workers() { return workers_; }
+
+private:
+    struct Entry;
+
+    std::shared_ptr<Entry> entryFor(const std::string& picture, Size size, Need need);
+    void decode(Entry& entry, bool urgent);
+    bool isWorthDecodingAhead(const Entry& entry) const;
+
+    std::filesystem::path folder_;
+    int density_ = 1;
+    std::map<std::string, std::weak_ptr<Entry>> entries_;
+    /// Pictures that the frame painted, which must stay decoded until it is done.
+    std::vector<std::shared_ptr<Entry>> painting_;
+    Workers workers_;  // Last, so that its threads end before what they work on is gone.
+};
+
+}  // namespace wordsearch

@@ -1,0 +1,18 @@
+// The files that the game ships, and the check that they are all there and sound.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace wordsearch {
+
+/// Every file of the asset folder as the game was built, pictures at each density included.
+std::span<const std::string_view> shippedFiles();
+
+/// Reads every shipped file whole: each picture's chunks, their checksums and its size, which at
+/// two pixels a unit is twice that at one; each tile map with its tile set. Throws AssetError for
+/// the first that cannot be used. Shares nothing, so it may run beside the game.
+void checkShippedFiles(const std::filesystem::path& folder);
+
+}  // namespace wordsearch

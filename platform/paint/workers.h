@@ -1,0 +1,37 @@
+// A few threads that carry out jobs in the order they were posted. The painter alone uses them,
+// to decode and scale pictures away from the game's thread.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace wordsearch {
+
+class Workers {
+public:
+    explicit Workers(unsigned count);
+    /// Jobs not yet begun are dropped; those under way are finished.
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    /// An urgent job goes ahead of those that are not.
+    void post(std::function<void()> job, bool urgent);
+    /// Carries out the jobs side by side, and returns once all are done. Throws what one threw.
+    void runAll(std::vector<std::function<void()>> jobs);
+
+private:
+    void work(const std::stop_token& stop);
+
+    std::mutex mutex_;
+    std::condition_variable_any posted_;
+    std::deque<std::function<void()>> urgent_;
+    std::deque<std::function<void()>> later_;
+    std::vector<std::jthread> threads_;
+};
+
+}  // namespace wordsearch

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# damaged_install_test.sh GAME ASSETS: with any one shipped file damaged, the game ends by itself at
+# start, before a board can be played, with one line that names the file and says what is wrong.
+set -euo pipefail
+game=$1 assets=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cutInHalf() { truncate -s $(($(stat -c %s "$1") / 2)) "$1"; }
+flipAByte() { printf '\xff' | dd of="$1" bs=1 seek=200 conv=notrunc status=none; }
+empty() { : >"$1"; }
+folder() { rm "$1" && mkdir "$1"; }
+endless() { ln -sf /dev/zero "$1"; }
+fifo() { rm "$1" && mkfifo "$1"; }
+swapped() { cp "$assets/ewgame.tmx" "$1"; }
+
+failures=0
+# FILE DAMAGE CAUSE
+while read -r file damage cause; do
+  install=$scratch/$damage
+  mkdir "$install"
+  cp "$game" "$install/wordsearch"
+  cp -r "$assets" "$install/assets"
+  if [[ $damage == missing ]]; then rm "$install/assets/$file"; else "$damage" "$install/assets/$file"; fi
+
+  status=0
+  SDL_VIDEODRIVER=dummy timeout 10 "$install/wordsearch" 2>"$install/err" || status=$?
+  last=$(tail -n 1 "$install/err")
+  if ((status != 1)) || [[ $last != "error: $install/assets/$file: "*"$cause"* ]]; then
+    echo "$file $damage: status $status, said: $last"
+    failures=$((failures + 1))
+  fi
+done <<'CASES'
+levelfnished.png missing No such file
+nextlevel@2x.png cutInHalf cut short
+replay.png flipAByte checksum
+menu@2x.png empty not a PNG file
+time.png swapped not a PNG file
+hard-tiles@2x.png fifo not a regular file
+mediumgame.tmx folder is a folder
+ewgame.tmx endless not a regular file
+CASES
+((failures == 0))

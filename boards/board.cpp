@@ -44,12 +44,14 @@ void Board::init() {
     clock_.emplace(*this, header);
     addLabel(level_.number, header.textSize, white, header.levelNumber, z::header);
     schedule(tickInterval, [this] { clock_->timer(); });
+    // The top button leads to the main menu, and the last word to the finish panel.
+    foresee({backdrop::menu, backdrop::finished});
 }
 
 void Board::addScenery() {
     const Layout& layout = level_.layout;
     const Layout::Header& header = layout.header;
-    addPicture("test.png", screenCentre, z::background);
+    addPicture(backdrop::board, screenCentre, z::background);
     for (const auto& [file, place] : {layout.frame, header.clockBadge, header.levelBadge}) {
         addPicture(file, place, z::background);
     }
@@ -132,7 +134,7 @@ int Board::labelTag(int slot) const {
 void Board::finish() {
     // Freezes the clock, the grid and the keys. The buttons are children, and stay live.
     pause();
-    addCover("levelfnished.png", z::panel);
+    addCover(backdrop::finished, z::panel);
 
     // Each button sits low in its group, and it is the group that slides.
     const auto slideIn = [this](const char* file, Segment path, PictureButton::Handler handler) {

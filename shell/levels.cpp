@@ -25,10 +25,11 @@ const std::array<levels::Difficulty, 3>& levels::boards() {
 }
 
 void levels::init() {
-    addPicture("levelbg.png", screenCentre, backgroundZ);
+    addPicture(backdrop::levels, screenCentre, backgroundZ);
     addButton("easy.png", at(2, 1.4), buttonZ, [this](Node& pressed) { easy(pressed); });
     addButton("medium.png", at(2, 1.7), buttonZ, [this](Node& pressed) { medium(pressed); });
     addButton("hard.png", at(2, 2.2), buttonZ, [this](Node& pressed) { hard(pressed); });
+    foresee({backdrop::menu});
 }
 
 void levels::keyReleased() {
@@ -36,19 +37,20 @@ void levels::keyReleased() {
 }
 
 void levels::easy(Node& /*pressed*/) {
-    addPanel(boards()[0]);
+    addPanel(boards()[0], easyLayout);
 }
 
 void levels::medium(Node& /*pressed*/) {
-    addPanel(boards()[1]);
+    addPanel(boards()[1], mediumLayout);
 }
 
 void levels::hard(Node& /*pressed*/) {
-    addPanel(boards()[2]);
+    addPanel(boards()[2], hardLayout);
 }
 
-void levels::addPanel(const Difficulty& boards) {
-    addCover("levelbg.png", buttonZ);
+void levels::addPanel(const Difficulty& boards, const Layout& layout) {
+    addCover(backdrop::levels, buttonZ);
+    foresee({backdrop::board, layout.frame.file});
     for (std::size_t i = 0; i < boards.size(); ++i) {
         addButton(std::to_string(i + 1) + ".png", levelButtonPlaces[i], buttonZ,
                   [board = boards[i]](Node& /*pressed*/) { open(board); });

@@ -7,6 +7,8 @@
 
 namespace wordsearch {
 
+struct Layout;
+
 class levels : public ScreenClass<levels> {
 public:
     using Difficulty = std::array<SceneFactory, 5>;
@@ -21,7 +23,8 @@ private:
     void easy(Node& pressed);
     void medium(Node& pressed);
     void hard(Node& pressed);
-    void addPanel(const Difficulty& boards);
+    /// The five boards of a difficulty, which share the layout.
+    void addPanel(const Difficulty& boards, const Layout& layout);
 };
 
 }  // namespace wordsearch

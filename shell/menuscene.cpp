@@ -7,9 +7,10 @@ namespace wordsearch {
 
 void menuscene::init() {
     loadAdd();
-    addPicture("menubg.png", screenCentre, backgroundZ);
+    addPicture(backdrop::menu, screenCentre, backgroundZ);
     addPlayButton();
     addButton("instructionbutton.png", at(2, 3), buttonZ, [this](Node& pressed) { help(pressed); });
+    foresee({backdrop::help, backdrop::levels});
 }
 
 void menuscene::keyReleased() {
@@ -25,7 +26,7 @@ void menuscene::play(Node& /*pressed*/) {
 }
 
 void menuscene::help(Node& /*pressed*/) {
-    addCover("instructionpage.png", buttonZ);
+    addCover(backdrop::help, buttonZ);
     addPlayButton();
 }
 

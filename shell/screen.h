@@ -25,6 +25,15 @@ inline constexpr Point screenCentre = at(2, 2);
 /// The typeface of every label.
 inline constexpr auto labelTypeface = "Arial-BoldMT";
 
+/// The pictures that fill a screen. The screens a tap before it ready them ahead.
+namespace backdrop {
+inline constexpr auto menu = "menubg.png";
+inline constexpr auto help = "instructionpage.png";
+inline constexpr auto levels = "levelbg.png";
+inline constexpr auto board = "test.png";
+inline constexpr auto finished = "levelfnished.png";
+}  // namespace backdrop
+
 // Where the menus stack their pictures.
 inline constexpr int backgroundZ = 0;
 inline constexpr int buttonZ = 1;
@@ -39,7 +48,8 @@ public:
     void addCover(const std::string& file, int z);
     Label& addLabel(const std::string& text, float size, Colour colour, Point place, int z);
 
-    /// Readies the pictures of screens that a tap could open from here, while this one stands.
+    /// Readies the large pictures of screens that a tap could open from here, while this one
+    /// stands. The small ones take less than a frame to ready when they are needed.
     void foresee(std::initializer_list<const char*> pictures);
 
 protected:

@@ -79,6 +79,8 @@ public:
 
     /// Paints with the real painter. Pixels are 0xRRGGBB, counted from the top left.
     void paint();
+    /// Waits until no picture is being decoded or scaled.
+    void waitForPictures() { assets_.pictures().workers().waitUntilIdle(); }
     std::uint32_t pixel(int x, int y) const { return pixels_.at(y * width_ + x) & 0xFFFFFFU; }
 
     /// What was logged since the last call.

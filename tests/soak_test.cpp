@@ -154,6 +154,7 @@ TEST(Soak, ScreenChangesAndResizesLeaveMemoryFlat) {
         }
         game.controller().resize(designSize);
         game.paint();
+        game.waitForPictures();
         const auto heap = mallinfo2();
         return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
     };

@@ -5,6 +5,11 @@
 
 namespace wordsearch {
 
+void HelloWorld::init() {
+    Board::init();
+    foresee({backdrop::levels});
+}
+
 void HelloWorld::keyReleased() {
     constexpr std::chrono::milliseconds fadeToLevels{200};
     Controller::instance().fadeToScene(levels::scene(), fadeToLevels);

@@ -33,6 +33,8 @@ struct HelloWorld : ScreenClass<HelloWorld, Board> {
     HelloWorld();
     using ScreenClass::ScreenClass;
 
+    void init() override;
+
 private:
     /// Any key leaves an easy board for the level select.
     void keyReleased() override;

@@ -55,18 +55,25 @@ void Workers::runAll(std::vector<std::function<void()>> jobs) {
     if (failure) std::rethrow_exception(failure);
 }
 
+void Workers::waitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return busy_ == 0 && urgent_.empty() && later_.empty(); });
+}
+
 void Workers::work(const std::stop_token& stop) {
     const auto any = [this] { return !urgent_.empty() || !later_.empty(); };
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            if (!posted_.wait(lock, stop, any)) return;
-            auto& queue = urgent_.empty() ? later_ : urgent_;
-            job = std::move(queue.front());
-            queue.pop_front();
-        }
+    std::unique_lock lock(mutex_);
+    while (posted_.wait(lock, stop, any)) {
+        auto& queue = urgent_.empty() ? later_ : urgent_;
+        std::function<void()> job = std::move(queue.front());
+        queue.pop_front();
+        ++busy_;
+        lock.unlock();
         job();
+        job = nullptr;  // What it held goes before it counts as done.
+        lock.lock();
+        --busy_;
+        idle_.notify_all();
     }
 }
 

@@ -23,12 +23,16 @@ public:
     void post(std::function<void()> job, bool urgent);
     /// Carries out the jobs side by side, and returns once all are done. Throws what one threw.
     void runAll(std::vector<std::function<void()>> jobs);
+    /// Returns once every job posted so far is done, so that what they use can be measured.
+    void waitUntilIdle();
 
 private:
     void work(const std::stop_token& stop);
 
     std::mutex mutex_;
     std::condition_variable_any posted_;
+    std::condition_variable idle_;
+    int busy_ = 0;
     std::deque<std::function<void()>> urgent_;
     std::deque<std::function<void()>> later_;
     std::vector<std::jthread> threads_;

@@ -127,6 +127,8 @@ private:
 int runOnDesktop(const std::filesystem::path& binary) noexcept {
     // Left to itself, malloc raises this threshold and then keeps the memory of freed pictures.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The decoding threads would otherwise each keep an arena of their own.
+    mallopt(M_ARENA_MAX, 1);
     try {
         FrameLoop(findAssets(binary)).run();
         return EXIT_SUCCESS;

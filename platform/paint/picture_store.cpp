@@ -90,10 +90,32 @@ struct PictureStore::Entry {
 
     std::string file;
     Size size;
-    bool shown = false;
+    int shownBy = 0;  ///< How many holders show it; the others foresee it.
     int density = 0;  ///< Of `decoded`; 0 before it is begun.
     std::shared_ptr<std::atomic<bool>> wanted;
     std::shared_future<Surface> decoded;
+};
+
+// Drops the decoded picture with its last holder that shows it, unless it is worth keeping ahead.
+class PictureStore::Hold {
+public:
+    Hold(PictureStore& store, std::shared_ptr<Entry> entry, Need need)
+        : store_(store), entry_(std::move(entry)), need_(need) {
+        if (need_ == Need::Shown) ++entry_->shownBy;
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold() {
+        if (need_ == Need::Shown && --entry_->shownBy == 0 &&
+            !store_.isWorthDecodingAhead(*entry_)) {
+            entry_->forget();
+        }
+    }
+
+private:
+    PictureStore& store_;
+    std::shared_ptr<Entry> entry_;
+    Need need_;
 };
 
 PictureStore::PictureStore(std::filesystem::path folder)
@@ -105,8 +127,10 @@ void PictureStore::setDensity(int density) {
     for (const auto& [file, held] : entries_) {
         const std::shared_ptr<Entry> entry = held.lock();
         if (!entry || entry->density == 0) continue;
-        if (entry->shown) {
+        if (entry->shownBy > 0) {
             decode(*entry, true);
+        } else if (isWorthDecodingAhead(*entry)) {
+            decode(*entry, false);
         } else {
             entry->forget();
         }
@@ -114,20 +138,20 @@ void PictureStore::setDensity(int density) {
 }
 
 PictureHold PictureStore::hold(const std::string& picture, Size size, Need need) {
-    return entryFor(picture, size, need);
+    const std::shared_ptr<Entry> entry = entryFor(picture, size);
+    auto hold = std::make_shared<Hold>(*this, entry, need);
+    const bool shown = entry->shownBy > 0;
+    if (entry->density != density_ && (shown || isWorthDecodingAhead(*entry)))
+        decode(*entry, shown);
+    return hold;
 }
 
-std::shared_ptr<PictureStore::Entry> PictureStore::entryFor(const std::string& picture, Size size,
-                                                            Need need) {
+std::shared_ptr<PictureStore::Entry> PictureStore::entryFor(const std::string& picture, Size size) {
     std::weak_ptr<Entry>& held = entries_[picture];
     std::shared_ptr<Entry> entry = held.lock();
     if (!entry) {
         entry = std::make_shared<Entry>(picture, size);
         held = entry;
-    }
-    if (need == Need::Shown) entry->shown = true;
-    if (entry->density != density_ && (entry->shown || isWorthDecodingAhead(*entry))) {
-        decode(*entry, entry->shown);
     }
     return entry;
 }
@@ -168,12 +192,9 @@ cairo_surface_t* PictureStore::get(const std::string& picture) {
     std::shared_ptr<Entry> entry = entries_[picture].lock();
     if (!entry) {
         // Painted without a holder, as a test may: it is kept until the frame is done.
-        entry = entryFor(picture, checkPicture(folder_ / picture), Need::Shown);
+        entry = entryFor(picture, checkPicture(folder_ / picture));
     }
-    if (entry->density != density_ || !entry->shown) {
-        entry->shown = true;
-        if (entry->density != density_) decode(*entry, true);
-    }
+    if (entry->density != density_) decode(*entry, true);
     painting_.push_back(entry);
     try {
         return entry->decoded.get().get();

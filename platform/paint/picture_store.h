@@ -46,8 +46,9 @@ public:
 
 private:
     struct Entry;
+    class Hold;
 
-    std::shared_ptr<Entry> entryFor(const std::string& picture, Size size, Need need);
+    std::shared_ptr<Entry> entryFor(const std::string& picture, Size size);
     void decode(Entry& entry, bool urgent);
     bool isWorthDecodingAhead(const Entry& entry) const;
 

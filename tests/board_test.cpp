@@ -167,6 +167,17 @@ TEST_F(Play, TheClockShowsTheTimePlayed) {
     }
 }
 
+TEST(Clock, CountsItsFirstSecondFromTheBoardsFirstFrame) {
+    GameDriver game;
+    game.controller().replaceScene(HelloWorld::scene());
+    game.controller().advance(0s);
+    game.controller().advance(300ms);  // While its first frame is made.
+    game.advance(999ms);
+    EXPECT_EQ(game.clock(), "00:00");
+    game.advance(1ms);
+    EXPECT_EQ(game.clock(), "00:01");
+}
+
 TEST_F(Play, TimeInTheBackgroundDoesNotCount) {
     game.advance(1500ms);
     Application::instance().enterBackground();

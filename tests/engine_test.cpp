@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/button.h"
 #include "tests/game_test.h"
 
@@ -196,6 +198,44 @@ TEST_F(Engine, AFadeGoesThroughBlackAndTakesNoInput) {
                 ElementsAre(Pair(0.5, false), Pair(1, true), Pair(0.5, true), Pair(0, true)));
     game.tap({1, 1});
     EXPECT_EQ(journal, "b.");
+}
+
+// A fade is timed from its first frame on the screen, however long that frame was in coming; then
+// a frame at each interval finds it darker to the middle and brighter after, and done at its end.
+TEST_F(Engine, AFadeRunsItsLengthFromItsFirstFrameAndIsBlackAtItsMiddle) {
+    auto next = std::make_unique<Scene>();
+    next->addChild(std::make_unique<Picture>("1.png"));
+    game.controller().fadeToScene(std::move(next), 200ms);
+    game.controller().advance(150ms);  // The first frame is slow to come.
+
+    std::vector<float> dims;
+    while (!game.shows("1.png") || game.frame().dimmed > 0) {
+        dims.push_back(game.frame().dimmed);
+        game.advance(std::chrono::nanoseconds(1s) / 60);
+        ASSERT_LT(dims.size(), 30U);
+    }
+    ASSERT_THAT(dims, testing::SizeIs(12)) << "a frame each 1/60 s for 0.2 s";
+    EXPECT_EQ(dims.front(), 0) << "it begins where the old screen stands";
+    EXPECT_EQ(*std::ranges::max_element(dims), dims[6]) << "at 100 ms";
+    EXPECT_TRUE(std::ranges::is_sorted(dims.begin(), dims.begin() + 7));
+    EXPECT_TRUE(std::ranges::is_sorted(dims.rbegin(), dims.rend() - 6));
+}
+
+// Ticks and moves too count from the frame that first shows their node.
+TEST_F(Engine, TimeRunsForANodeFromTheFrameThatFirstShowsIt) {
+    int ticks = 0;
+    Probe& node = probe(*scene, 'a');
+    node.schedule(1s, [&] { ++ticks; });
+    node.moveTo({100, 0}, 1s);
+    game.controller().advance(400ms);  // Made, but not yet on the screen.
+    EXPECT_EQ(node.position().x, 0);
+
+    game.advance(999ms);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_NEAR(node.position().x, 99.9F, 0.01F);
+    game.advance(1ms);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(node.position().x, 100);
 }
 
 TEST_F(Engine, RestsUntilSomethingIsDue) {

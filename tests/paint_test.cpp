@@ -8,6 +8,7 @@
 
 #include "boards/hard/hard.h"
 #include "engine/tile_map.h"
+#include "shell/menuscene.h"
 #include "tests/game_test.h"
 
 namespace wordsearch {
@@ -241,6 +242,63 @@ TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {
     }
     EXPECT_GT(drawn, 0);
     RecordProperty("drawn", drawn);
+}
+
+// A window no larger than the design area takes the pictures at one pixel a unit, a larger one
+// those at two; each drawn at its own size is shown as it is.
+TEST_F(Paint, TakesTheFewestPixelsThatTheWindowNeeds) {
+    const auto fill = [&](const char* file, int width, int height, double red, double blue) {
+        const Surface picture(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+        const Context context(cairo_create(picture.get()));
+        cairo_set_source_rgb(context.get(), red, 0, blue);
+        cairo_paint(context.get());
+        cairo_surface_write_to_png(picture.get(), (assets.folder / file).c_str());
+    };
+    fill("probe.png", 20, 10, 1, 0);
+    fill("probe@2x.png", 40, 20, 0, 1);
+
+    const struct {
+        Size frame;
+        std::uint32_t colour;
+    } cases[] = {{{768, 1024}, red},  {{700, 1024}, red},   {{769, 1024}, blue},
+                 {{768, 1025}, blue}, {{1536, 2048}, blue}, {{3000, 3000}, blue}};
+    for (const auto& [frame, colour] : cases) {
+        auto picture = std::make_unique<Picture>("probe.png");
+        picture->setPosition(screenCentre);
+        show(std::move(picture), frame);
+        EXPECT_EQ(game.pixel(static_cast<int>(frame.width / 2), static_cast<int>(frame.height / 2)),
+                  colour)
+            << frame.width << " by " << frame.height;
+    }
+    EXPECT_EQ(densityFor({768, 1024}, designSize), 1);
+    EXPECT_EQ(densityFor({769, 1024}, designSize), 2);
+}
+
+// A large picture of the screen a tap away is decoded while this one rests, where the window needs
+// it at two pixels a unit. At one, it decodes within a frame, and waits until its screen opens.
+TEST(Foresight, ReadiesTheLargePicturesOfTheScreensATapAway) {
+    const struct {
+        Size frame;
+        const char* removed;
+        bool shown;
+    } cases[] = {{{1536, 2048}, "instructionpage@2x.png", true},
+                 {{768, 1024}, "instructionpage.png", false}};
+    for (const auto& [frame, removed, shown] : cases) {
+        const ScratchAssets assets;
+        GameDriver game(assets.folder);
+        game.controller().resize(frame);
+        game.paint();
+        game.open(menuscene::scene());  // Made at two pixels a unit, it foresees the help page.
+        game.paint();
+        game.waitForPictures();
+        fs::remove(assets.folder / removed);
+        game.tap("instructionbutton.png");
+        if (shown) {
+            EXPECT_NO_THROW(game.paint()) << removed;
+        } else {
+            EXPECT_THROW(game.paint(), AssetError) << removed;
+        }
+    }
 }
 
 // Either density may be damaged: the one the window needs is found out when it is painted.

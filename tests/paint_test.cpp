@@ -324,15 +324,16 @@ TEST(Pictures, ABadPictureIsRefusedWithItsNameAndTheCause) {
          {1536, 2048},
          "400 by 106 pixels, where 800 by 212 belong"},
     };
-    for (const auto& [file, spoil, window, cause] : cases) {
+    for (const auto& damage : cases) {
         const ScratchAssets assets;
-        spoil(assets.folder / file);
+        damage.spoil(assets.folder / damage.file);
         const auto paintTheMenu = [&] {
             GameDriver game(assets.folder);
-            game.controller().resize(window);
+            game.controller().resize(damage.window);
             game.paint();
         };
-        EXPECT_THAT(paintTheMenu, failsWith((assets.folder / file).c_str(), cause)) << cause;
+        const std::string file = assets.folder / damage.file;
+        EXPECT_THAT(paintTheMenu, failsWith(file.c_str(), damage.cause)) << damage.cause;
     }
 }
 

@@ -19,10 +19,11 @@ void PictureCache::prepare(const std::vector<const Request*>& requests) {
 
     std::vector<std::map<Request, Surface>> scaled(toScale.size());
     std::vector<std::function<void()>> jobs;
+    jobs.reserve(toScale.size());
     auto into = scaled.begin();
-    for (const auto& [file, sameFile] : toScale) {
-        jobs.emplace_back([this, decoded = store_.get(file), &sameFile, &made = *into++] {
-            for (const Request* request : sameFile)
+    for (const auto& sameFile : toScale) {
+        jobs.emplace_back([this, decoded = store_.get(sameFile.first), &sameFile, &made = *into++] {
+            for (const Request* request : sameFile.second)
                 made.try_emplace(*request, scale(*request, decoded));
         });
     }

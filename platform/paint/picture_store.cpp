@@ -157,7 +157,8 @@ std::shared_ptr<PictureStore::Entry> PictureStore::entryFor(const std::string& p
 }
 
 bool PictureStore::isWorthDecodingAhead(const Entry& entry) const {
-    if (entry.size.width * entry.size.height * density_ * density_ < slowToDecode) return false;
+    const double pixels = static_cast<double>(entry.size.width) * entry.size.height * density_;
+    if (pixels * density_ < slowToDecode) return false;
     std::size_t bytes = entry.bytesAt(density_);
     for (const auto& [file, held] : entries_) {
         if (const auto other = held.lock(); other && other->density != 0) {

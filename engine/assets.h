@@ -42,6 +42,8 @@ public:
     /// Begins to ready the picture for painting, away from the frames that come meanwhile.
     virtual PictureHold hold(const std::string& picture, Need need) = 0;
     virtual float textWidth(const std::string& text, const Font& font) = 0;
+    /// Begins to load a system font away from the frames. Text in it then waits for it.
+    virtual void loadFont(const std::string& name) = 0;
 };
 
 }  // namespace wordsearch

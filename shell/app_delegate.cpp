@@ -20,7 +20,7 @@ class AppDelegate : private Application {
         logDebug("screen height: %f", view.frameSize.height);
 
         // The menus have no labels, so a missing font would otherwise show only at the first board.
-        controller.assets().textWidth("", {labelTypeface, 1});
+        controller.assets().loadFont(labelTypeface);
 
         controller.setFrameInterval(frameInterval);
         controller.runScene(menuscene::scene());

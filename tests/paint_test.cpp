@@ -312,7 +312,7 @@ TEST(Pictures, ABadPictureIsRefusedWithItsNameAndTheCause) {
         Size window;
         const char* cause;
     } cases[] = {
-        {"playbutton.png", cutInHalf, designSize, "cut short"},
+        {"playbutton.png", cutInHalf, designSize, "damaged picture"},
         {"playbutton.png", [](const fs::path& file) { fs::remove(file); }, designSize,
          "No such file"},
         {"playbutton@2x.png", cutInHalf, {769, 1024}, "damaged picture"},

@@ -50,8 +50,9 @@ public:
 
         lastAdvance_ = SteadyClock::now();
         paintIfDue();
-        // A damaged file must end the game before a board can be played, and not as it is won.
+        // A damaged file or a missing font must end the game before a board can be played.
         shippedFilesChecked_.get();
+        assets_.waitForFonts();
         while (!controller_.ended()) {
             paintIfDue();
             SDL_Event event;
@@ -72,7 +73,7 @@ private:
 
     void paintIfDue() {
         const auto now = SteadyClock::now();
-        if (!controller_.needsPaint() || now < nextFrame_) return;
+        if (!(controller_.needsPaint() || painter_.canSharpen()) || now < nextFrame_) return;
         // Frames in a row keep their beat, though each wait ends a little late.
         const Duration interval = controller_.frameInterval();
         nextFrame_ = (now - nextFrame_ < interval ? nextFrame_ : now) + interval;
@@ -82,7 +83,9 @@ private:
     }
 
     int waitForEvent(SDL_Event& event) {
-        const std::optional<Duration> rest = controller_.restTime();
+        std::optional<Duration> rest = controller_.restTime();
+        // Stand-ins on the screen are looked at again each frame, until they can be replaced.
+        if (painter_.showedStandIns()) rest = std::min(rest.value_or(Duration::max()), Duration{});
         if (!rest) {
             if (SDL_WaitEvent(&event) == 0) {
                 throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
@@ -115,7 +118,7 @@ private:
     AssetFolder assets_;
     Video video_;
     std::optional<Window> window_;
-    Painter painter_{assets_};
+    Painter painter_{assets_, true};
     Controller controller_{assets_};
     Input input_{controller_};
     SteadyClock::time_point lastAdvance_;

@@ -52,9 +52,10 @@ std::uint32_t checksum(std::string_view bytes) {
     return crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
 }
 
-}  // namespace
-
-std::string readAssetFile(const std::filesystem::path& path, std::size_t largest) {
+// The file's first `wanted` bytes, or all of it if it is shorter; any larger than `largest` is
+// refused.
+std::string readBounded(const std::filesystem::path& path, std::size_t largest,
+                        std::size_t wanted) {
     const std::string name = path.string();
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -73,15 +74,16 @@ std::string readAssetFile(const std::filesystem::path& path, std::size_t largest
 
     // The stated size is only a hint: a file may grow while it is read, and some say 0. Room for
     // one byte more than is allowed tells a file of exactly `largest` bytes from a larger one.
-    std::string bytes(stated + 1, '\0');
+    std::string bytes(std::min(stated + 1, wanted), '\0');
     std::size_t filled = 0;
     for (;;) {
+        if (filled == wanted) break;
         if (filled == bytes.size()) {
             if (filled > largest) {
                 throw AssetError(name,
                                  "too large: more than " + std::to_string(largest) + " bytes");
             }
-            bytes.resize(std::min(filled * 2, largest + 1));
+            bytes.resize(std::min({filled * 2, largest + 1, wanted}));
         }
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got == 0) break;
@@ -95,14 +97,12 @@ std::string readAssetFile(const std::filesystem::path& path, std::size_t largest
     return bytes;
 }
 
-Size checkPicture(const std::filesystem::path& path) {
-    const std::string name = path.string();
-    const std::string file = readAssetFile(path);
+// Walks the chunks of a PNG file, or just its header.
+Size walkPicture(const std::string& name, std::string_view rest, bool whole) {
     const auto damaged = [&](const char* what) {
         return AssetError(name, std::string("damaged picture: ") + what);
     };
 
-    std::string_view rest(file);
     if (!rest.starts_with(pngSignature)) throw AssetError(name, "not a PNG file");
     rest.remove_prefix(pngSignature.size());
 
@@ -131,6 +131,7 @@ Size checkPicture(const std::filesystem::path& path) {
                                            by(largestPictureSide, largestPictureSide));
             }
             size = {static_cast<float>(width), static_cast<float>(height)};
+            if (!whole) return size;
         }
         imageData = imageData || type == "IDAT";
         if (type == "IEND") break;
@@ -138,6 +139,23 @@ Size checkPicture(const std::filesystem::path& path) {
     if (!imageData) throw damaged("it holds no image data");
     if (!rest.empty()) throw damaged("something follows its end");
     return size;
+}
+
+}  // namespace
+
+std::string readAssetFile(const std::filesystem::path& path, std::size_t largest) {
+    return readBounded(path, largest, std::string::npos);
+}
+
+Size checkPicture(const std::filesystem::path& path) {
+    return walkPicture(path.string(), readAssetFile(path), true);
+}
+
+Size readPictureSize(const std::filesystem::path& path) {
+    return walkPicture(
+        path.string(),
+        readBounded(path, largestAssetFile, pngSignature.size() + chunkFrame + headerLength),
+        false);
 }
 
 }  // namespace wordsearch

@@ -30,4 +30,8 @@ std::string readAssetFile(const std::filesystem::path& path,
 /// Shares nothing, so any thread may call it.
 Size checkPicture(const std::filesystem::path& path);
 
+/// The size in pixels that a PNG file's header gives, checked as checkPicture checks it, without
+/// reading the rest.
+Size readPictureSize(const std::filesystem::path& path);
+
 }  // namespace wordsearch

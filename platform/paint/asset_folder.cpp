@@ -15,7 +15,7 @@ std::string AssetFolder::pathOf(const std::string& file) const {
 Size AssetFolder::pictureSize(const std::string& picture) {
     auto known = sizes_.find(picture);
     if (known == sizes_.end())
-        known = sizes_.emplace(picture, checkPicture(folder_ / picture)).first;
+        known = sizes_.emplace(picture, readPictureSize(folder_ / picture)).first;
     return known->second;
 }
 
@@ -27,8 +27,26 @@ float AssetFolder::textWidth(const std::string& text, const Font& font) {
     return static_cast<float>(typeface(font.name).width(text) * font.size);
 }
 
+void AssetFolder::loadFont(const std::string& name) {
+    if (typefaces_.contains(name) || loading_.contains(name)) return;
+    loading_.emplace(
+        name, std::async(std::launch::async, [name] { return std::make_unique<Typeface>(name); }));
+}
+
 const Typeface& AssetFolder::typeface(const std::string& name) {
-    return typefaces_.try_emplace(name, name).first->second;
+    auto found = typefaces_.find(name);
+    if (found == typefaces_.end()) {
+        auto loading = loading_.extract(name);
+        found =
+            typefaces_
+                .emplace(name, loading ? loading.mapped().get() : std::make_unique<Typeface>(name))
+                .first;
+    }
+    return *found->second;
+}
+
+void AssetFolder::waitForFonts() {
+    while (!loading_.empty()) typeface(loading_.begin()->first);
 }
 
 }  // namespace wordsearch

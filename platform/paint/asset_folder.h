@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/assets.h"
@@ -18,19 +20,24 @@ public:
 
     std::string readText(const std::string& file) override;
     std::string pathOf(const std::string& file) const override;
-    /// Checks the file whole, the first time it is asked about; decoding is the store's.
+    /// Reads the file's header, the first time it is asked about; decoding is the store's, and
+    /// the check of the whole file checkShippedFiles'.
     Size pictureSize(const std::string& picture) override;
     PictureHold hold(const std::string& picture, Need need) override;
     float textWidth(const std::string& text, const Font& font) override;
+    void loadFont(const std::string& name) override;
 
     PictureStore& pictures() { return pictures_; }
     const Typeface& typeface(const std::string& name);
+    /// Waits for the fonts that are loading, and throws AssetError for one that cannot be found.
+    void waitForFonts();
 
 private:
     std::filesystem::path folder_;
     PictureStore pictures_;
     std::map<std::string, Size> sizes_;
-    std::map<std::string, Typeface> typefaces_;
+    std::map<std::string, std::future<std::unique_ptr<Typeface>>> loading_;
+    std::map<std::string, std::unique_ptr<Typeface>> typefaces_;
 };
 
 }  // namespace wordsearch

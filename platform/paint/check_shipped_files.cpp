@@ -24,6 +24,7 @@ public:
     float textWidth(const std::string& /*text*/, const Font& /*font*/) override {
         throw std::logic_error("a check measures no text");
     }
+    void loadFont(const std::string& /*name*/) override {}
 
 private:
     const std::filesystem::path& folder_;

@@ -48,7 +48,8 @@ void Painter::paint(Controller& controller, const PixelBuffer& buffer) {
         static_cast<unsigned char*>(buffer.pixels), CAIRO_FORMAT_RGB24, buffer.width, buffer.height,
         buffer.bytesPerRow));
     carryOutChanges(target.get());
-    lastCalls_.swap(calls_);
+    // A frame with stand-ins is painted whole again once they can go.
+    if (!pictures_.showedStandIns()) lastCalls_.swap(calls_);
 }
 
 void Painter::carryOutChanges(cairo_surface_t* target) {

@@ -2,87 +2,123 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace wordsearch {
+namespace {
+
+// Large pictures are scaled in bands of about so many pixels, side by side.
+constexpr int bandPixels = 256 * 1024;
+
+// Bilinear is many times faster, but far below half size it skips pixels and edges turn rough.
+constexpr double leastBilinearScale = 0.4;
+
+/// A surface of its own over another's pixels, so that threads that read the same picture share
+/// no Cairo object.
+Surface sharing(cairo_surface_t* picture, int firstRow, int rows) {
+    const int stride = cairo_image_surface_get_stride(picture);
+    return Surface(cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(picture) + static_cast<std::ptrdiff_t>(firstRow) * stride,
+        cairo_image_surface_get_format(picture), cairo_image_surface_get_width(picture), rows,
+        stride));
+}
+
+/// Scales `part` of the decoded picture onto the rows from `firstRow` of `onto`.
+void scaleBand(cairo_surface_t* decoded, PixelRect part, cairo_surface_t* onto, int firstRow,
+               int rows) {
+    const Surface whole = sharing(decoded, 0, cairo_image_surface_get_height(decoded));
+    // A surface of its own, so that the filter cannot reach into the neighbouring tiles.
+    const Surface source(
+        cairo_surface_create_for_rectangle(whole.get(), part.x, part.y, part.width, part.height));
+    const Surface band = sharing(onto, firstRow, rows);
+
+    const Context context(cairo_create(band.get()));
+    const double scaleX = static_cast<double>(cairo_image_surface_get_width(onto)) / part.width;
+    const double scaleY = static_cast<double>(cairo_image_surface_get_height(onto)) / part.height;
+    cairo_translate(context.get(), 0, -firstRow);
+    cairo_scale(context.get(), scaleX, scaleY);
+    cairo_set_source_surface(context.get(), source.get(), 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(context.get());
+    const bool bilinear = std::min(scaleX, scaleY) >= leastBilinearScale;
+    cairo_pattern_set_filter(pattern, bilinear ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(context.get());
+}
+
+}  // namespace
+
+PictureStore::Decoded PictureCache::decoded(const std::string& file) {
+    // Asked once a frame, so that a frame shows no picture at two densities.
+    auto chosen = chosen_.find(file);
+    if (chosen == chosen_.end())
+        chosen = chosen_.emplace(file, store_.get(file, standInsWillDo_)).first;
+    return chosen->second;
+}
 
 void PictureCache::prepare(const std::vector<const Request*>& requests) {
-    // Scaled where they have been decoded: the tiles of one file are all cut by one job.
-    std::map<std::string, std::vector<const Request*>> toScale;
+    std::vector<std::function<void()>> jobs;
     for (const Request* request : requests) {
-        if (thisFrame_.contains(*request)) continue;
-        if (auto kept = lastFrame_.extract(*request)) {
+        const auto [picture, density] = decoded(request->file);
+        const Key key{*request, density};
+        if (thisFrame_.contains(key)) continue;
+        if (auto kept = lastFrame_.extract(key)) {
             thisFrame_.insert(std::move(kept));
-        } else if (!asDecoded(*request)) {
-            toScale[request->file].push_back(request);
+            continue;
+        }
+        if (request->part == PixelRect{} &&
+            cairo_image_surface_get_width(picture) == request->width &&
+            cairo_image_surface_get_height(picture) == request->height) {
+            continue;  // Copied as decoded.
+        }
+
+        const PixelRect part =
+            request->part == PixelRect{}
+                ? PixelRect{0, 0, cairo_image_surface_get_width(picture),
+                            cairo_image_surface_get_height(picture)}
+                : PixelRect{request->part.x * density, request->part.y * density,
+                            request->part.width * density, request->part.height * density};
+        cairo_surface_t* scaled =
+            thisFrame_
+                .emplace(key, cairo_image_surface_create(cairo_image_surface_get_format(picture),
+                                                         request->width, request->height))
+                .first->second.get();
+        const int rows = std::max(1, bandPixels / request->width);
+        for (int first = 0; first < request->height; first += rows) {
+            const int band = std::min(rows, request->height - first);
+            jobs.emplace_back([=] { scaleBand(picture, part, scaled, first, band); });
         }
     }
-
-    std::vector<std::map<Request, Surface>> scaled(toScale.size());
-    std::vector<std::function<void()>> jobs;
-    jobs.reserve(toScale.size());
-    auto into = scaled.begin();
-    for (const auto& sameFile : toScale) {
-        jobs.emplace_back([this, decoded = store_.get(sameFile.first), &sameFile, &made = *into++] {
-            for (const Request* request : sameFile.second)
-                made.try_emplace(*request, scale(*request, decoded));
-        });
-    }
     store_.workers().runAll(std::move(jobs));
-    for (auto& made : scaled) thisFrame_.merge(made);
 }
 
 cairo_surface_t* PictureCache::get(const Request& request) {
-    if (cairo_surface_t* decoded = asDecoded(request)) return decoded;
-    const auto found = thisFrame_.find(request);
+    const auto [picture, density] = decoded(request.file);
+    const auto found = thisFrame_.find({request, density});
     if (found != thisFrame_.end()) return found->second.get();
+    if (request.part == PixelRect{} && cairo_image_surface_get_width(picture) == request.width &&
+        cairo_image_surface_get_height(picture) == request.height) {
+        return picture;
+    }
     prepare({&request});
-    return thisFrame_.at(request).get();
+    return thisFrame_.at({request, density}).get();
+}
+
+bool PictureCache::canSharpen() const {
+    return !standIns_.empty() && std::ranges::all_of(standIns_, [this](const auto& file) {
+        return store_.isReady(file);
+    });
 }
 
 void PictureCache::endFrame() {
     lastFrame_.clear();
     lastFrame_.swap(thisFrame_);
+    standIns_.clear();
+    for (const auto& [file, picture] : chosen_) {
+        if (picture.density != store_.density()) standIns_.push_back(file);
+    }
+    chosen_.clear();
     store_.endFrame();
-}
-
-cairo_surface_t* PictureCache::asDecoded(const Request& request) {
-    if (request.part != PixelRect{}) return nullptr;
-    cairo_surface_t* decoded = store_.get(request.file);
-    const bool ownSize = cairo_image_surface_get_width(decoded) == request.width &&
-                         cairo_image_surface_get_height(decoded) == request.height;
-    return ownSize ? decoded : nullptr;
-}
-
-Surface PictureCache::scale(const Request& request, cairo_surface_t* decoded) const {
-    const int density = store_.density();
-    const PixelRect whole{0, 0, cairo_image_surface_get_width(decoded),
-                          cairo_image_surface_get_height(decoded)};
-    const PixelRect part =
-        request.part == PixelRect{}
-            ? whole
-            : PixelRect{request.part.x * density, request.part.y * density,
-                        request.part.width * density, request.part.height * density};
-    // A surface of its own, so that the filter cannot reach into the neighbouring tiles.
-    const Surface source(
-        cairo_surface_create_for_rectangle(decoded, part.x, part.y, part.width, part.height));
-
-    Surface scaled(cairo_image_surface_create(cairo_image_surface_get_format(decoded),
-                                              request.width, request.height));
-    const Context context(cairo_create(scaled.get()));
-    const double scaleX = static_cast<double>(request.width) / part.width;
-    const double scaleY = static_cast<double>(request.height) / part.height;
-    cairo_scale(context.get(), scaleX, scaleY);
-    cairo_set_source_surface(context.get(), source.get(), 0, 0);
-
-    // Bilinear is many times faster, but far below half size it skips pixels and edges turn rough.
-    constexpr double leastBilinearScale = 0.4;
-    const bool bilinear = std::min(scaleX, scaleY) >= leastBilinearScale;
-    cairo_pattern_t* pattern = cairo_get_source(context.get());
-    cairo_pattern_set_filter(pattern, bilinear ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(context.get());
-    return scaled;
 }
 
 }  // namespace wordsearch

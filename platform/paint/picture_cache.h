@@ -32,22 +32,37 @@ public:
         friend auto operator<=>(const Request&, const Request&) = default;
     };
 
-    explicit PictureCache(PictureStore& store) : store_(store) {}
+    /// With `standInsWillDo`, a picture that is being decoded anew for a changed window is shown
+    /// meanwhile from what it was decoded at before.
+    PictureCache(PictureStore& store, bool standInsWillDo)
+        : store_(store), standInsWillDo_(standInsWillDo) {}
 
     /// Readies all that a frame will ask for, scaling side by side what must be scaled.
     void prepare(const std::vector<const Request*>& requests);
     /// Valid until the end of the frame.
     cairo_surface_t* get(const Request& request);
     void endFrame();
+    /// Whether the last frame showed stand-ins.
+    bool showedStandIns() const { return !standIns_.empty(); }
+    /// Whether the last frame showed stand-ins, and the pictures they stood in for are now ready.
+    bool canSharpen() const;
 
 private:
-    /// The request's part of the decoded picture, if it is to be copied as it is.
-    cairo_surface_t* asDecoded(const Request& request);
-    Surface scale(const Request& request, cairo_surface_t* decoded) const;
+    /// A scaled copy depends on the density of what it was scaled from.
+    struct Key {
+        Request request;
+        int density = 0;
+        friend auto operator<=>(const Key&, const Key&) = default;
+    };
+
+    PictureStore::Decoded decoded(const std::string& file);
 
     PictureStore& store_;
-    std::map<Request, Surface> thisFrame_;
-    std::map<Request, Surface> lastFrame_;
+    bool standInsWillDo_;
+    std::map<Key, Surface> thisFrame_;
+    std::map<Key, Surface> lastFrame_;
+    std::map<std::string, PictureStore::Decoded> chosen_;
+    std::vector<std::string> standIns_;
 };
 
 }  // namespace wordsearch

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/paint/asset_file.h"
 
@@ -68,32 +69,52 @@ std::filesystem::path fileAt(const std::filesystem::path& picture, int density) 
     return file;
 }
 
+/// One picture decoded at one density, or on its way to it.
+struct PictureStore::Decoding {
+    int density = 0;  ///< 0 for none.
+    std::shared_ptr<std::atomic<bool>> wanted;
+    std::shared_future<Surface> surface;
+
+    bool isReady() const {
+        return density != 0 &&
+               surface.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    bool holdsPicture() const {
+        try {
+            return isReady() && surface.get();
+        } catch (const AssetError&) {
+            return false;
+        }
+    }
+    // One that has not begun is skipped once no one wants it.
+    void drop() {
+        if (wanted) *wanted = false;
+        *this = {};
+    }
+};
+
 struct PictureStore::Entry {
     Entry(std::string file, Size size) : file(std::move(file)), size(size) {}
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
-    // A decoding that has not begun is skipped once no one wants it.
-    ~Entry() {
-        if (wanted) *wanted = false;
-    }
+    ~Entry() { forget(); }
 
     void forget() {
-        if (wanted) *wanted = false;
-        wanted.reset();
-        density = 0;
-        decoded = {};
+        decoding.drop();
+        previous.drop();
     }
 
-    std::size_t bytesAt(int at) const {
-        return static_cast<std::size_t>(size.width * size.height) * at * at * bytesPerPixel;
+    std::size_t bytesAt(int density) const {
+        return static_cast<std::size_t>(size.width * size.height) * density * density *
+               bytesPerPixel;
     }
 
     std::string file;
     Size size;
     int shownBy = 0;  ///< How many holders show it; the others foresee it.
-    int density = 0;  ///< Of `decoded`; 0 before it is begun.
-    std::shared_ptr<std::atomic<bool>> wanted;
-    std::shared_future<Surface> decoded;
+    Decoding decoding;
+    /// What it was decoded at before the window changed, which stands in until `decoding` is done.
+    Decoding previous;
 };
 
 // Drops the decoded picture with its last holder that shows it, unless it is worth keeping ahead.
@@ -126,13 +147,21 @@ void PictureStore::setDensity(int density) {
     density_ = density;
     for (const auto& [file, held] : entries_) {
         const std::shared_ptr<Entry> entry = held.lock();
-        if (!entry || entry->density == 0) continue;
+        if (!entry) continue;
         if (entry->shownBy > 0) {
             decode(*entry, true);
-        } else if (isWorthDecodingAhead(*entry)) {
-            decode(*entry, false);
         } else {
             entry->forget();
+        }
+    }
+    foreseeWhatFits();
+}
+
+void PictureStore::foreseeWhatFits() {
+    for (const auto& [file, held] : entries_) {
+        const std::shared_ptr<Entry> entry = held.lock();
+        if (entry && entry->decoding.density != density_ && isWorthDecodingAhead(*entry)) {
+            decode(*entry, false);
         }
     }
 }
@@ -141,8 +170,9 @@ PictureHold PictureStore::hold(const std::string& picture, Size size, Need need)
     const std::shared_ptr<Entry> entry = entryFor(picture, size);
     auto hold = std::make_shared<Hold>(*this, entry, need);
     const bool shown = entry->shownBy > 0;
-    if (entry->density != density_ && (shown || isWorthDecodingAhead(*entry)))
+    if (entry->decoding.density != density_ && (shown || isWorthDecodingAhead(*entry))) {
         decode(*entry, shown);
+    }
     return hold;
 }
 
@@ -161,24 +191,28 @@ bool PictureStore::isWorthDecodingAhead(const Entry& entry) const {
     if (pixels * density_ < slowToDecode) return false;
     std::size_t bytes = entry.bytesAt(density_);
     for (const auto& [file, held] : entries_) {
-        if (const auto other = held.lock(); other && other->density != 0) {
-            bytes += other->bytesAt(other->density);
-        }
+        const auto other = held.lock();
+        if (other && other.get() != &entry) bytes += other->bytesAt(other->decoding.density);
     }
     return bytes <= foresightBudget;
 }
 
 void PictureStore::decode(Entry& entry, bool urgent) {
-    entry.forget();
-    entry.density = density_;
-    entry.wanted = std::make_shared<std::atomic<bool>>(true);
+    if (entry.decoding.holdsPicture()) {
+        entry.previous.drop();
+        entry.previous = std::exchange(entry.decoding, {});
+    }
+    entry.decoding.drop();
+    Decoding& decoding = entry.decoding;
+    decoding.density = density_;
+    decoding.wanted = std::make_shared<std::atomic<bool>>(true);
     auto promise = std::make_shared<std::promise<Surface>>();
-    entry.decoded = promise->get_future().share();
+    decoding.surface = promise->get_future().share();
 
     const int width = static_cast<int>(entry.size.width) * density_;
     const int height = static_cast<int>(entry.size.height) * density_;
     workers_.post(
-        [path = fileAt(folder_ / entry.file, density_), wanted = entry.wanted, promise, width,
+        [path = fileAt(folder_ / entry.file, density_), wanted = decoding.wanted, promise, width,
          height] {
             try {
                 promise->set_value(*wanted ? decodePng(path, width, height) : Surface());
@@ -189,25 +223,39 @@ void PictureStore::decode(Entry& entry, bool urgent) {
         urgent);
 }
 
-cairo_surface_t* PictureStore::get(const std::string& picture) {
+PictureStore::Decoded PictureStore::get(const std::string& picture, bool standInWillDo) {
     std::shared_ptr<Entry> entry = entries_[picture].lock();
     if (!entry) {
         // Painted without a holder, as a test may: it is kept until the frame is done.
         entry = entryFor(picture, checkPicture(folder_ / picture));
     }
-    if (entry->density != density_) decode(*entry, true);
+    if (entry->decoding.density != density_) decode(*entry, true);
     painting_.push_back(entry);
+
+    Decoding& decoding = entry->decoding;
+    if (standInWillDo && !decoding.isReady() && entry->previous.holdsPicture()) {
+        return {entry->previous.surface.get().get(), entry->previous.density};
+    }
     try {
-        return entry->decoded.get().get();
+        cairo_surface_t* surface = decoding.surface.get().get();
+        entry->previous.drop();
+        return {surface, decoding.density};
     } catch (const AssetError&) {
         entry->forget();  // The file may be mended: it is read anew when next asked for.
         throw;
     }
 }
 
+bool PictureStore::isReady(const std::string& picture) const {
+    const auto found = entries_.find(picture);
+    const auto entry = found == entries_.end() ? nullptr : found->second.lock();
+    return !entry || entry->decoding.isReady();
+}
+
 void PictureStore::endFrame() {
     painting_.clear();
     std::erase_if(entries_, [](const auto& entry) { return entry.second.expired(); });
+    foreseeWhatFits();
 }
 
 }  // namespace wordsearch

@@ -36,20 +36,30 @@ public:
 
     /// `size` is the picture's size at one pixel a unit.
     PictureHold hold(const std::string& picture, Size size, Need need);
+    struct Decoded {
+        cairo_surface_t* surface;
+        int density;
+    };
     /// Waits until the picture is decoded at the present density, and throws AssetError if it
-    /// cannot be. Valid until the end of the frame, or for as long as the picture is held.
-    cairo_surface_t* get(const std::string& picture);
+    /// cannot be. Meanwhile a stand-in may do: the picture as it was decoded for the window before
+    /// it changed, if there is one. Valid until the end of the frame, or while the picture is held.
+    Decoded get(const std::string& picture, bool standInWillDo = false);
+    /// Whether the picture is decoded at the present density.
+    bool isReady(const std::string& picture) const;
     void endFrame();
 
     /// For the jobs that the painter shares out.
     Workers& workers() { return workers_; }
 
 private:
+    struct Decoding;
     struct Entry;
     class Hold;
 
     std::shared_ptr<Entry> entryFor(const std::string& picture, Size size);
     void decode(Entry& entry, bool urgent);
+    /// Begins to decode what is foreseen, as far as the budget allows.
+    void foreseeWhatFits();
     bool isWorthDecodingAhead(const Entry& entry) const;
 
     std::filesystem::path folder_;

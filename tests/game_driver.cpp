@@ -76,7 +76,8 @@ const std::vector<SceneFactory>& allBoards() {
     return boards;
 }
 
-GameDriver::GameDriver(const std::filesystem::path& assets) : assets_(assets) {
+GameDriver::GameDriver(const std::filesystem::path& assets, bool standInsWillDo)
+    : assets_(assets), painter_(assets_, standInsWillDo) {
     startApplication(nullptr);
     Application::instance().launch();
 }

@@ -44,7 +44,10 @@ const std::vector<SceneFactory>& allBoards();
 class GameDriver {
 public:
     /// Starts the game as the platform does; the main menu is up.
-    explicit GameDriver(const std::filesystem::path& assets = WORDSEARCH_ASSETS);
+    /// With `standInsWillDo`, the painter paints as the desktop's does, without waiting for
+    /// pictures decoded anew for a grown window.
+    explicit GameDriver(const std::filesystem::path& assets = WORDSEARCH_ASSETS,
+                        bool standInsWillDo = false);
 
     Controller& controller() { return controller_; }
     void open(std::unique_ptr<Scene> scene);
@@ -80,7 +83,9 @@ public:
     /// Paints with the real painter. Pixels are 0xRRGGBB, counted from the top left.
     void paint();
     /// Waits until no picture is being decoded or scaled.
-    void waitForPictures() { assets_.pictures().workers().waitUntilIdle(); }
+    void waitForPictures() { pictureWorkers().waitUntilIdle(); }
+    Workers& pictureWorkers() { return assets_.pictures().workers(); }
+    bool canSharpen() const { return painter_.canSharpen(); }
     std::uint32_t pixel(int x, int y) const { return pixels_.at(y * width_ + x) & 0xFFFFFFU; }
 
     /// What was logged since the last call.
@@ -97,7 +102,7 @@ private:
 
     CapturedLog log_;
     AssetFolder assets_;
-    Painter painter_{assets_};
+    Painter painter_;
     Controller controller_{assets_};
     std::vector<std::uint32_t> pixels_;
     int width_ = 0;

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
 
 #include "boards/hard/hard.h"
@@ -47,6 +49,18 @@ struct ScratchAssets {
 
     void write(const char* file, std::string_view text) const {
         std::ofstream(folder / file) << text;
+    }
+
+    /// A picture of one colour, red at one pixel a unit and blue at two.
+    void writeProbe(const char* picture) const {
+        for (const int density : {1, 2}) {
+            const Surface probe(
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20 * density, 10 * density));
+            const Context context(cairo_create(probe.get()));
+            cairo_set_source_rgb(context.get(), density == 1 ? 1 : 0, 0, density == 1 ? 0 : 1);
+            cairo_paint(context.get());
+            cairo_surface_write_to_png(probe.get(), fileAt(folder / picture, density).c_str());
+        }
     }
 
     fs::path folder = fs::temp_directory_path() / ("wordsearch-test-" + std::to_string(getpid()));
@@ -247,15 +261,7 @@ TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {
 // A window no larger than the design area takes the pictures at one pixel a unit, a larger one
 // those at two; each drawn at its own size is shown as it is.
 TEST_F(Paint, TakesTheFewestPixelsThatTheWindowNeeds) {
-    const auto fill = [&](const char* file, int width, int height, double red, double blue) {
-        const Surface picture(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        const Context context(cairo_create(picture.get()));
-        cairo_set_source_rgb(context.get(), red, 0, blue);
-        cairo_paint(context.get());
-        cairo_surface_write_to_png(picture.get(), (assets.folder / file).c_str());
-    };
-    fill("probe.png", 20, 10, 1, 0);
-    fill("probe@2x.png", 40, 20, 0, 1);
+    assets.writeProbe("probe.png");
 
     const struct {
         Size frame;
@@ -272,6 +278,46 @@ TEST_F(Paint, TakesTheFewestPixelsThatTheWindowNeeds) {
     }
     EXPECT_EQ(densityFor({768, 1024}, designSize), 1);
     EXPECT_EQ(densityFor({769, 1024}, designSize), 2);
+}
+
+// Until the pictures that a grown window needs are decoded, it shows those it has, scaled up.
+TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecoded) {
+    const ScratchAssets assets;
+    assets.writeProbe("probe.png");
+    GameDriver game(assets.folder, true);
+    auto scene = std::make_unique<Scene>();
+    scene->addChild(std::make_unique<Picture>("probe.png")).setPosition(screenCentre);
+    game.open(std::move(scene));
+    game.paint();
+    EXPECT_EQ(game.pixel(384, 512), red);
+
+    // With every worker kept busy, nothing new is decoded. Should the painter wait for it all the
+    // same, the workers give up in the end, and the test fails rather than hangs.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool busy = true;
+    for (int worker = 0; worker < 4; ++worker) {
+        game.pictureWorkers().post(
+            [&] {
+                std::unique_lock lock(mutex);
+                released.wait_for(lock, 10s, [&] { return !busy; });
+            },
+            true);
+    }
+    game.controller().resize({1536, 2048});
+    game.paint();
+    EXPECT_EQ(game.pixel(768, 1024), red) << "a stand-in";
+    EXPECT_FALSE(game.canSharpen());
+
+    {
+        const std::scoped_lock lock(mutex);
+        busy = false;
+    }
+    released.notify_all();
+    game.waitForPictures();
+    EXPECT_TRUE(game.canSharpen());
+    game.paint();
+    EXPECT_EQ(game.pixel(768, 1024), blue);
 }
 
 // A large picture of the screen a tap away is decoded while this one rests, where the window needs

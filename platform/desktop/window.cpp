@@ -1,6 +1,10 @@
 #include "platform/desktop/window.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,6 +18,18 @@ constexpr int titleBarHeight = 40;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// A new surface is fresh memory, which the first frame would otherwise fault in a page at a time:
+// for a large window, a third of the time it takes. Where the system cannot, nothing is lost.
+void populate(const SDL_Surface& surface) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const auto first = start & ~(page - 1);
+    const auto bytes = static_cast<std::uintptr_t>(surface.h) * surface.pitch + start - first;
+    madvise(reinterpret_cast<void*>(first), bytes, MADV_POPULATE_WRITE);
+#endif
 }
 
 Size toSize(int width, int height) {
@@ -81,6 +97,10 @@ SDL_Surface& Window::surface() {
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_XRGB8888 && format != SDL_PIXELFORMAT_ARGB8888) {
         throw std::runtime_error("the display does not have 24-bit colour");
+    }
+    if (surface->pixels != populated_) {
+        populated_ = surface->pixels;
+        populate(*surface);
     }
     return *surface;
 }

@@ -39,6 +39,7 @@ private:
     SDL_Surface& surface();
 
     Handle<SDL_Window, SDL_DestroyWindow> window_;
+    const void* populated_ = nullptr;
 };
 
 /// 768 by 1024, or the largest size of that shape that fits the screen with its title bar.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace wordsearch {
@@ -23,18 +24,21 @@ Surface sharing(cairo_surface_t* picture, int firstRow, int rows) {
         stride));
 }
 
-/// Scales `part` of the decoded picture onto the rows from `firstRow` of `onto`.
-void scaleBand(cairo_surface_t* decoded, PixelRect part, cairo_surface_t* onto, int firstRow,
-               int rows) {
+/// Scales `part` of the decoded picture, or all of it, onto the rows from `firstRow` of `onto`.
+void scaleBand(cairo_surface_t* decoded, std::optional<PixelRect> part, cairo_surface_t* onto,
+               int firstRow, int rows) {
     const Surface whole = sharing(decoded, 0, cairo_image_surface_get_height(decoded));
-    // A surface of its own, so that the filter cannot reach into the neighbouring tiles.
-    const Surface source(
-        cairo_surface_create_for_rectangle(whole.get(), part.x, part.y, part.width, part.height));
+    // A tile gets a surface of its own, so that the filter cannot reach into its neighbours.
+    const Surface source(part ? cairo_surface_create_for_rectangle(whole.get(), part->x, part->y,
+                                                                   part->width, part->height)
+                              : cairo_surface_reference(whole.get()));
     const Surface band = sharing(onto, firstRow, rows);
 
     const Context context(cairo_create(band.get()));
-    const double scaleX = static_cast<double>(cairo_image_surface_get_width(onto)) / part.width;
-    const double scaleY = static_cast<double>(cairo_image_surface_get_height(onto)) / part.height;
+    const double scaleX = static_cast<double>(cairo_image_surface_get_width(onto)) /
+                          (part ? part->width : cairo_image_surface_get_width(decoded));
+    const double scaleY = static_cast<double>(cairo_image_surface_get_height(onto)) /
+                          (part ? part->height : cairo_image_surface_get_height(decoded));
     cairo_translate(context.get(), 0, -firstRow);
     cairo_scale(context.get(), scaleX, scaleY);
     cairo_set_source_surface(context.get(), source.get(), 0, 0);
@@ -72,12 +76,11 @@ void PictureCache::prepare(const std::vector<const Request*>& requests) {
             continue;  // Copied as decoded.
         }
 
-        const PixelRect part =
-            request->part == PixelRect{}
-                ? PixelRect{0, 0, cairo_image_surface_get_width(picture),
-                            cairo_image_surface_get_height(picture)}
-                : PixelRect{request->part.x * density, request->part.y * density,
-                            request->part.width * density, request->part.height * density};
+        std::optional<PixelRect> part;
+        if (request->part != PixelRect{}) {
+            part = {request->part.x * density, request->part.y * density,
+                    request->part.width * density, request->part.height * density};
+        }
         cairo_surface_t* scaled =
             thisFrame_
                 .emplace(key, cairo_image_surface_create(cairo_image_surface_get_format(picture),

@@ -233,7 +233,10 @@ PictureStore::Decoded PictureStore::get(const std::string& picture, bool standIn
     painting_.push_back(entry);
 
     Decoding& decoding = entry->decoding;
-    if (standInWillDo && !decoding.isReady() && entry->previous.holdsPicture()) {
+    // One of fewer pixels scales up quickly; one of more would take longer to scale down than the
+    // smaller picture takes to decode.
+    if (standInWillDo && !decoding.isReady() && entry->previous.density < decoding.density &&
+        entry->previous.holdsPicture()) {
         return {entry->previous.surface.get().get(), entry->previous.density};
     }
     try {

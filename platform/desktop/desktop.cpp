@@ -37,8 +37,9 @@ std::filesystem::path findAssets(const std::filesystem::path& binary) {
 class FrameLoop {
 public:
     explicit FrameLoop(const std::filesystem::path& assets)
-        : shippedFilesChecked_(std::async(std::launch::async, checkShippedFiles, assets)),
-          assets_(assets) {}
+        : assets_(assets),
+          shippedFilesChecked_(assets_.pictures().workers().submit(
+              [assets] { checkShippedFiles(assets); }, false)) {}
 
     void run() {
         // The main menu is made, and its pictures decoding, while the window opens.
@@ -78,6 +79,7 @@ private:
         const Duration interval = controller_.frameInterval();
         nextFrame_ = (now - nextFrame_ < interval ? nextFrame_ : now) + interval;
         window_->show(controller_, painter_);
+        paintedSinceTrim_ = true;
         // What the frame shows first counts its time from now, when it is on the screen.
         advance();
     }
@@ -86,6 +88,11 @@ private:
         std::optional<Duration> rest = controller_.restTime();
         // Stand-ins on the screen are looked at again each frame, until they can be replaced.
         if (painter_.showedStandIns()) rest = std::min(rest.value_or(Duration::max()), Duration{});
+        // Before a long rest, what the last frames freed goes back to the system.
+        if ((!rest || *rest > controller_.frameInterval()) &&
+            std::exchange(paintedSinceTrim_, false)) {
+            malloc_trim(0);
+        }
         if (!rest) {
             if (SDL_WaitEvent(&event) == 0) {
                 throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
@@ -114,8 +121,8 @@ private:
     }
 
     Application& application_ = Application::instance();
-    std::future<void> shippedFilesChecked_;
     AssetFolder assets_;
+    std::future<void> shippedFilesChecked_;
     Video video_;
     std::optional<Window> window_;
     Painter painter_{assets_, true};
@@ -123,6 +130,7 @@ private:
     Input input_{controller_};
     SteadyClock::time_point lastAdvance_;
     SteadyClock::time_point nextFrame_;
+    bool paintedSinceTrim_ = false;
 };
 
 }  // namespace

@@ -63,18 +63,17 @@ PictureStore::Decoded PictureCache::decoded(const std::string& file) {
 void PictureCache::prepare(const std::vector<const Request*>& requests) {
     std::vector<std::function<void()>> jobs;
     for (const Request* request : requests) {
+        // A sharp copy that is kept needs no decoded picture: the store may have let it go.
+        if (keep({*request, store_.density()})) continue;
         const auto [picture, density] = decoded(request->file);
-        const Key key{*request, density};
-        if (thisFrame_.contains(key)) continue;
-        if (auto kept = lastFrame_.extract(key)) {
-            thisFrame_.insert(std::move(kept));
-            continue;
-        }
+        if (density != store_.density() && keep({*request, density})) continue;
         if (request->part == PixelRect{} &&
             cairo_image_surface_get_width(picture) == request->width &&
             cairo_image_surface_get_height(picture) == request->height) {
-            continue;  // Copied as decoded.
+            copiedAsDecoded_.insert(request->file);
+            continue;
         }
+        const Key key{*request, density};
 
         std::optional<PixelRect> part;
         if (request->part != PixelRect{}) {
@@ -95,7 +94,18 @@ void PictureCache::prepare(const std::vector<const Request*>& requests) {
     store_.workers().runAll(std::move(jobs));
 }
 
+bool PictureCache::keep(const Key& key) {
+    if (thisFrame_.contains(key)) return true;
+    auto kept = lastFrame_.extract(key);
+    if (kept) thisFrame_.insert(std::move(kept));
+    return !kept.empty();
+}
+
 cairo_surface_t* PictureCache::get(const Request& request) {
+    if (const auto sharp = thisFrame_.find({request, store_.density()});
+        sharp != thisFrame_.end()) {
+        return sharp->second.get();
+    }
     const auto [picture, density] = decoded(request.file);
     const auto found = thisFrame_.find({request, density});
     if (found != thisFrame_.end()) return found->second.get();
@@ -118,9 +128,14 @@ void PictureCache::endFrame() {
     lastFrame_.swap(thisFrame_);
     standIns_.clear();
     for (const auto& [file, picture] : chosen_) {
-        if (picture.density != store_.density()) standIns_.push_back(file);
+        if (picture.density != store_.density()) {
+            standIns_.push_back(file);
+        } else if (!copiedAsDecoded_.contains(file)) {
+            store_.release(file);  // Its scaled copies are kept.
+        }
     }
     chosen_.clear();
+    copiedAsDecoded_.clear();
     store_.endFrame();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,15 @@ private:
     };
 
     PictureStore::Decoded decoded(const std::string& file);
+    /// Moves a copy that the last frame made to this frame's, if there is one.
+    bool keep(const Key& key);
 
     PictureStore& store_;
     bool standInsWillDo_;
     std::map<Key, Surface> thisFrame_;
     std::map<Key, Surface> lastFrame_;
     std::map<std::string, PictureStore::Decoded> chosen_;
+    std::set<std::string> copiedAsDecoded_;
     std::vector<std::string> standIns_;
 };
 

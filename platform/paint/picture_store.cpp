@@ -187,8 +187,7 @@ std::shared_ptr<PictureStore::Entry> PictureStore::entryFor(const std::string& p
 }
 
 bool PictureStore::isWorthDecodingAhead(const Entry& entry) const {
-    const double pixels = static_cast<double>(entry.size.width) * entry.size.height * density_;
-    if (pixels * density_ < slowToDecode) return false;
+    if (!isSlowToDecode(entry)) return false;
     std::size_t bytes = entry.bytesAt(density_);
     for (const auto& [file, held] : entries_) {
         const auto other = held.lock();
@@ -247,6 +246,16 @@ PictureStore::Decoded PictureStore::get(const std::string& picture, bool standIn
         entry->forget();  // The file may be mended: it is read anew when next asked for.
         throw;
     }
+}
+
+void PictureStore::release(const std::string& picture) {
+    const auto entry = entries_[picture].lock();
+    if (entry && !isSlowToDecode(*entry)) entry->forget();
+}
+
+bool PictureStore::isSlowToDecode(const Entry& entry) const {
+    const double pixels = static_cast<double>(entry.size.width) * entry.size.height * density_;
+    return pixels * density_ >= slowToDecode;
 }
 
 bool PictureStore::isReady(const std::string& picture) const {

@@ -44,6 +44,8 @@ public:
     /// cannot be. Meanwhile a stand-in may do: the picture as it was decoded for the window before
     /// it changed, if there is one. Valid until the end of the frame, or while the picture is held.
     Decoded get(const std::string& picture, bool standInWillDo = false);
+    /// Lets the decoded picture go if it decodes again within a frame: only copies of it are shown.
+    void release(const std::string& picture);
     /// Whether the picture is decoded at the present density.
     bool isReady(const std::string& picture) const;
     void endFrame();
@@ -60,6 +62,7 @@ private:
     void decode(Entry& entry, bool urgent);
     /// Begins to decode what is foreseen, as far as the budget allows.
     void foreseeWhatFits();
+    bool isSlowToDecode(const Entry& entry) const;
     bool isWorthDecodingAhead(const Entry& entry) const;
 
     std::filesystem::path folder_;

@@ -1,7 +1,6 @@
 #include "platform/paint/workers.h"
 
 #include <exception>
-#include <future>
 
 namespace wordsearch {
 
@@ -30,11 +29,8 @@ void Workers::runAll(std::vector<std::function<void()>> jobs) {
     std::function<void()> own = std::move(jobs.back());
     jobs.pop_back();
     std::vector<std::future<void>> done;
-    for (auto& job : jobs) {
-        auto task = std::make_shared<std::packaged_task<void()>>(std::move(job));
-        done.push_back(task->get_future());
-        post([task] { (*task)(); }, true);
-    }
+    done.reserve(jobs.size());
+    for (auto& job : jobs) done.push_back(submit(std::move(job), true));
     // The jobs may use what the caller holds, so every one is waited for even after a failure.
     std::exception_ptr failure;
     const auto keepFirstFailure = [&failure] {

@@ -5,8 +5,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace wordsearch {
@@ -21,6 +24,15 @@ public:
 
     /// An urgent job goes ahead of those that are not.
     void post(std::function<void()> job, bool urgent);
+    /// Posts a job whose result is wanted later.
+    template <class Job>
+    auto submit(Job job, bool urgent) -> std::future<std::invoke_result_t<Job>> {
+        auto task =
+            std::make_shared<std::packaged_task<std::invoke_result_t<Job>()>>(std::move(job));
+        auto result = task->get_future();
+        post([task] { (*task)(); }, urgent);
+        return result;
+    }
     /// Carries out the jobs side by side, and returns once all are done. Throws what one threw.
     void runAll(std::vector<std::function<void()>> jobs);
     /// Returns once every job posted so far is done, so that what they use can be measured.

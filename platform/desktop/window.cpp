@@ -24,11 +24,10 @@ constexpr int titleBarHeight = 40;
 // for a large window, a third of the time it takes. Where the system cannot, nothing is lost.
 void populate(const SDL_Surface& surface) {
 #ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
-    const auto first = start & ~(page - 1);
-    const auto bytes = static_cast<std::uintptr_t>(surface.h) * surface.pitch + start - first;
-    madvise(reinterpret_cast<void*>(first), bytes, MADV_POPULATE_WRITE);
+    auto* const pixels = static_cast<char*>(surface.pixels);
+    const auto intoPage = reinterpret_cast<std::uintptr_t>(pixels) % sysconf(_SC_PAGESIZE);
+    const auto bytes = static_cast<std::size_t>(surface.h) * surface.pitch + intoPage;
+    madvise(pixels - intoPage, bytes, MADV_POPULATE_WRITE);
 #endif
 }
 

@@ -65,7 +65,9 @@ void PictureCache::prepare(const std::vector<const Request*>& requests) {
     for (const Request* request : requests) {
         // A sharp copy that is kept needs no decoded picture: the store may have let it go.
         if (keep({*request, store_.density()})) continue;
-        const auto [picture, density] = decoded(request->file);
+        const PictureStore::Decoded source = decoded(request->file);
+        cairo_surface_t* picture = source.surface;
+        const int density = source.density;
         if (density != store_.density() && keep({*request, density})) continue;
         if (request->part == PixelRect{} &&
             cairo_image_surface_get_width(picture) == request->width &&
@@ -73,18 +75,16 @@ void PictureCache::prepare(const std::vector<const Request*>& requests) {
             copiedAsDecoded_.insert(request->file);
             continue;
         }
-        const Key key{*request, density};
-
         std::optional<PixelRect> part;
         if (request->part != PixelRect{}) {
             part = {request->part.x * density, request->part.y * density,
                     request->part.width * density, request->part.height * density};
         }
-        cairo_surface_t* scaled =
-            thisFrame_
-                .emplace(key, cairo_image_surface_create(cairo_image_surface_get_format(picture),
-                                                         request->width, request->height))
-                .first->second.get();
+        const auto [slot, isNew] = thisFrame_.try_emplace({*request, density});
+        if (!isNew) continue;  // Asked for twice in one frame.
+        slot->second.reset(cairo_image_surface_create(cairo_image_surface_get_format(picture),
+                                                      request->width, request->height));
+        cairo_surface_t* scaled = slot->second.get();
         const int rows = std::max(1, bandPixels / request->width);
         for (int first = 0; first < request->height; first += rows) {
             const int band = std::min(rows, request->height - first);
@@ -97,8 +97,9 @@ void PictureCache::prepare(const std::vector<const Request*>& requests) {
 bool PictureCache::keep(const Key& key) {
     if (thisFrame_.contains(key)) return true;
     auto kept = lastFrame_.extract(key);
-    if (kept) thisFrame_.insert(std::move(kept));
-    return !kept.empty();
+    if (kept.empty()) return false;
+    thisFrame_.insert(std::move(kept));
+    return true;
 }
 
 cairo_surface_t* PictureCache::get(const Request& request) {

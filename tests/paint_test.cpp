@@ -8,6 +8,7 @@
 #include <mutex>
 #include <random>
 
+#include "boards/easy/easy.h"
 #include "boards/hard/hard.h"
 #include "engine/tile_map.h"
 #include "shell/menuscene.h"
@@ -55,7 +56,7 @@ struct ScratchAssets {
     void writeProbe(const char* picture) const {
         for (const int density : {1, 2}) {
             const Surface probe(
-                cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20 * density, 10 * density));
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20 * density, 10 * density));
             const Context context(cairo_create(probe.get()));
             cairo_set_source_rgb(context.get(), density == 1 ? 1 : 0, 0, density == 1 ? 0 : 1);
             cairo_paint(context.get());
@@ -278,6 +279,33 @@ TEST_F(Paint, TakesTheFewestPixelsThatTheWindowNeeds) {
     }
     EXPECT_EQ(densityFor({768, 1024}, designSize), 1);
     EXPECT_EQ(densityFor({769, 1024}, designSize), 2);
+}
+
+// Scaled pictures, see-through parts and all, look as they do at their own size.
+TEST(Scaling, ShowsAPictureAtAnySizeOfWindow) {
+    GameDriver game;
+    game.open(HelloWorld::scene());
+    const Point insideTheFrame{80, 640};
+    const auto colourAt = [&](Size frame) {
+        game.controller().resize(frame);
+        game.paint();
+        const int x = static_cast<int>(insideTheFrame.x * frame.width / designSize.width);
+        const int y = static_cast<int>((designSize.height - insideTheFrame.y) * frame.height /
+                                       designSize.height);
+        return game.pixel(x, y);
+    };
+    const std::uint32_t own = colourAt(designSize);
+    const auto near = [own](std::uint32_t colour) {
+        for (const int shift : {0, 8, 16}) {
+            const int difference = static_cast<int>((colour >> shift) & 0xFFU) -
+                                   static_cast<int>((own >> shift) & 0xFFU);
+            if (std::abs(difference) > 8) return false;
+        }
+        return true;
+    };
+    for (const Size frame : {Size{700, 933}, Size{1000, 1333}, Size{300, 1000}}) {
+        EXPECT_TRUE(near(colourAt(frame))) << frame.width << " by " << frame.height;
+    }
 }
 
 // Until the pictures that a grown window needs are decoded, it shows those it has, scaled up.

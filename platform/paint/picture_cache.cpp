@@ -62,6 +62,7 @@ PictureStore::Decoded PictureCache::decoded(const std::string& file) {
 
 void PictureCache::prepare(const std::vector<const Request*>& requests) {
     std::vector<std::function<void()>> jobs;
+    std::vector<cairo_surface_t*> scaled;
     for (const Request* request : requests) {
         // A sharp copy that is kept needs no decoded picture: the store may have let it go.
         if (keep({*request, store_.density()})) continue;
@@ -84,14 +85,17 @@ void PictureCache::prepare(const std::vector<const Request*>& requests) {
         if (!isNew) continue;  // Asked for twice in one frame.
         slot->second.reset(cairo_image_surface_create(cairo_image_surface_get_format(picture),
                                                       request->width, request->height));
-        cairo_surface_t* scaled = slot->second.get();
+        cairo_surface_t* onto = scaled.emplace_back(slot->second.get());
         const int rows = std::max(1, bandPixels / request->width);
         for (int first = 0; first < request->height; first += rows) {
             const int band = std::min(rows, request->height - first);
-            jobs.emplace_back([=] { scaleBand(picture, part, scaled, first, band); });
+            jobs.emplace_back([=] { scaleBand(picture, part, onto, first, band); });
         }
     }
     store_.workers().runAll(std::move(jobs));
+    // Written through surfaces of their own, which Cairo must be told of: it takes a new surface
+    // for clear, and would draw nothing of it.
+    for (cairo_surface_t* surface : scaled) cairo_surface_mark_dirty(surface);
 }
 
 bool PictureCache::keep(const Key& key) {

@@ -77,9 +77,29 @@ const std::vector<SceneFactory>& allBoards() {
 }
 
 GameDriver::GameDriver(const std::filesystem::path& assets, bool standInsWillDo)
-    : assets_(assets), painter_(assets_, standInsWillDo) {
+    : assets_(assets, standInsWillDo ? std::function<void()>([this] { wakes_.wake(); })
+                                     : std::function<void()>()),
+      painter_(assets_) {
     startApplication(nullptr);
     Application::instance().launch();
+}
+
+void GameDriver::Wakes::wake() {
+    {
+        const std::scoped_lock lock(mutex);
+        ++count;
+    }
+    woken.notify_all();
+}
+
+bool GameDriver::awaitWake() {
+    std::unique_lock lock(wakes_.mutex);
+    return wakes_.woken.wait_for(lock, 10s, [this] { return wakes_.count > 0; });
+}
+
+int GameDriver::wakes() {
+    const std::scoped_lock lock(wakes_.mutex);
+    return wakes_.count;
 }
 
 void GameDriver::advance(Duration elapsed) {

@@ -2,8 +2,10 @@
 // would, from what is drawn.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,7 +47,8 @@ class GameDriver {
 public:
     /// Starts the game as the platform does; the main menu is up.
     /// With `standInsWillDo`, the painter paints as the desktop's does, without waiting for
-    /// pictures decoded anew for a grown window.
+    /// pictures decoded anew for a grown window; and those wake the driver as they would wake the
+    /// desktop's frame loop.
     explicit GameDriver(const std::filesystem::path& assets = WORDSEARCH_ASSETS,
                         bool standInsWillDo = false);
 
@@ -85,7 +88,10 @@ public:
     /// Waits until no picture is being decoded or scaled.
     void waitForPictures() { pictureWorkers().waitUntilIdle(); }
     Workers& pictureWorkers() { return assets_.pictures().workers(); }
-    bool canSharpen() const { return painter_.canSharpen(); }
+    PictureStore& pictures() { return assets_.pictures(); }
+    /// Waits until a decoded picture wakes the driver; false if none does in a long while.
+    bool awaitWake();
+    int wakes();
     std::uint32_t pixel(int x, int y) const { return pixels_.at(y * width_ + x) & 0xFFFFFFU; }
 
     /// What was logged since the last call.
@@ -100,7 +106,16 @@ private:
         std::streambuf* real = std::clog.rdbuf(text.rdbuf());
     };
 
+    // What wakes the desktop's loop, counted.
+    struct Wakes {
+        void wake();
+        std::mutex mutex;
+        std::condition_variable woken;
+        int count = 0;
+    };
+
     CapturedLog log_;
+    Wakes wakes_;
     AssetFolder assets_;
     Painter painter_;
     Controller controller_{assets_};

@@ -15,6 +15,40 @@ struct GameTest : testing::Test {
     GameDriver game;
 };
 
+/// Keeps picture workers busy until it opens. Should a test forget to open it, the jobs give up
+/// in the end, and the test fails rather than hangs.
+class Gate {
+public:
+    Job<bool> hold(Workers& workers, Priority priority = Priority::Frame) {
+        return workers.submit<bool>(
+            [this] {
+                std::unique_lock lock(mutex_);
+                ++held_;
+                changed_.notify_all();
+                return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
+            },
+            priority);
+    }
+    /// Waits until so many workers are held.
+    void awaitHeld(int workers) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return held_ >= workers; });
+    }
+    void open() {
+        {
+            const std::scoped_lock lock(mutex_);
+            open_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int held_ = 0;
+    bool open_ = false;
+};
+
 inline void PrintTo(Point point, std::ostream* out) {
     *out << '(' << point.x << ", " << point.y << ')';
 }

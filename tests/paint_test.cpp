@@ -308,8 +308,9 @@ TEST(Scaling, ShowsAPictureAtAnySizeOfWindow) {
     }
 }
 
-// Until the pictures that a grown window needs are decoded, it shows those it has, scaled up.
-TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecoded) {
+// Until the pictures that a grown window needs are decoded, it shows those it has, scaled up; and
+// the frame loop, which rests meanwhile, is woken once they can replace them.
+TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecodedAndThenWake) {
     const ScratchAssets assets;
     assets.writeProbe("probe.png");
     GameDriver game(assets.folder, true);
@@ -321,31 +322,41 @@ TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecoded) {
 
     // With every worker kept busy, nothing new is decoded. Should the painter wait for it all the
     // same, the workers give up in the end, and the test fails rather than hangs.
-    std::mutex mutex;
-    std::condition_variable released;
-    bool busy = true;
-    for (int worker = 0; worker < 4; ++worker) {
-        game.pictureWorkers().post(
-            [&] {
-                std::unique_lock lock(mutex);
-                released.wait_for(lock, 10s, [&] { return !busy; });
-            },
-            true);
-    }
+    std::vector<Job<bool>> busy;
+    Gate gate;
+    for (int worker = 0; worker < 4; ++worker) busy.push_back(gate.hold(game.pictureWorkers()));
     game.controller().resize({1536, 2048});
     game.paint();
     EXPECT_EQ(game.pixel(768, 1024), red) << "a stand-in";
-    EXPECT_FALSE(game.canSharpen());
+    EXPECT_FALSE(game.pictures().canSharpen());
+    EXPECT_EQ(game.wakes(), 0);
 
-    {
-        const std::scoped_lock lock(mutex);
-        busy = false;
-    }
-    released.notify_all();
-    game.waitForPictures();
-    EXPECT_TRUE(game.canSharpen());
+    gate.open();
+    ASSERT_TRUE(game.awaitWake()) << "a decoded picture that a frame waits for wakes the loop";
+    EXPECT_TRUE(game.pictures().canSharpen()) << "once the frame can use it";
     game.paint();
     EXPECT_EQ(game.pixel(768, 1024), blue);
+}
+
+// A frame that fails part way, on a picture that cannot be decoded, ends as any other: the next
+// takes nothing of it.
+TEST(Pictures, AFailedFrameLeavesNothingToTheNext) {
+    const ScratchAssets assets;
+    assets.writeProbe("probe.png");
+    assets.writeProbe("broken.png");
+    const fs::path broken = assets.folder / "broken.png";
+    fs::resize_file(broken, fs::file_size(broken) / 2);
+    GameDriver game(assets.folder);
+    auto scene = std::make_unique<Scene>();
+    scene->addChild(std::make_unique<Picture>("probe.png")).setPosition(screenCentre);
+    scene->addChild(std::make_unique<Picture>("broken.png")).setPosition(at(4, 4));
+    game.open(std::move(scene));
+    EXPECT_THROW(game.paint(), AssetError);
+
+    assets.writeProbe("broken.png");
+    game.controller().resize({1536, 2048});
+    game.paint();
+    EXPECT_EQ(game.pixel(768, 1024), blue) << "decoded for this frame, not chosen by the last";
 }
 
 // A large picture of the screen a tap away is decoded while this one rests, where the window needs

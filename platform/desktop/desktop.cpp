@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,10 +35,7 @@ std::filesystem::path findAssets(const std::filesystem::path& binary) {
 // Sleeps until the next event or tick, and paints only what has changed.
 class FrameLoop {
 public:
-    explicit FrameLoop(const std::filesystem::path& assets)
-        : assets_(assets),
-          shippedFilesChecked_(assets_.pictures().workers().submit(
-              [assets] { checkShippedFiles(assets); }, false)) {}
+    explicit FrameLoop(const std::filesystem::path& assets) : assetFolder_(assets) {}
 
     void run() {
         // The main menu is made, and its pictures decoding, while the window opens.
@@ -47,12 +43,19 @@ public:
         const Size frame{static_cast<float>(size.x), static_cast<float>(size.y)};
         controller_.setView({title, frame});
         if (!application_.launch()) throw std::runtime_error("the game could not start");
+        // After the menu's pictures, which the first frame waits for.
+        const Job<bool> shippedFilesChecked = assets_.pictures().workers().submit<bool>(
+            [folder = assetFolder_] {
+                checkShippedFiles(folder);
+                return true;
+            },
+            Priority::Shown);
         window_.emplace(video_, title, size);
 
         lastAdvance_ = SteadyClock::now();
         paintIfDue();
         // A damaged file or a missing font must end the game before a board can be played.
-        shippedFilesChecked_.get();
+        shippedFilesChecked.get();
         assets_.waitForFonts();
         while (!controller_.ended()) {
             paintIfDue();
@@ -74,7 +77,9 @@ private:
 
     void paintIfDue() {
         const auto now = SteadyClock::now();
-        if (!(controller_.needsPaint() || painter_.canSharpen()) || now < nextFrame_) return;
+        if (!(controller_.needsPaint() || assets_.pictures().canSharpen()) || now < nextFrame_) {
+            return;
+        }
         // Frames in a row keep their beat, though each wait ends a little late.
         const Duration interval = controller_.frameInterval();
         nextFrame_ = (now - nextFrame_ < interval ? nextFrame_ : now) + interval;
@@ -85,9 +90,7 @@ private:
     }
 
     int waitForEvent(SDL_Event& event) {
-        std::optional<Duration> rest = controller_.restTime();
-        // Stand-ins on the screen are looked at again each frame, until they can be replaced.
-        if (painter_.showedStandIns()) rest = std::min(rest.value_or(Duration::max()), Duration{});
+        const std::optional<Duration> rest = controller_.restTime();
         // Before a long rest, what the last frames freed goes back to the system.
         if ((!rest || *rest > controller_.frameInterval()) &&
             std::exchange(paintedSinceTrim_, false)) {
@@ -121,11 +124,17 @@ private:
     }
 
     Application& application_ = Application::instance();
-    AssetFolder assets_;
-    std::future<void> shippedFilesChecked_;
+    // First of all: libraries that fork as SDL starts (D-Bus does) must find no other thread.
     Video video_;
+    const std::filesystem::path assetFolder_;
+    // A picture decoded for a frame that showed stand-ins wakes the loop with an event of its own.
+    const Uint32 pictureDecoded_ = SDL_RegisterEvents(1);
+    AssetFolder assets_{assetFolder_, [event = pictureDecoded_] {
+                            SDL_Event decoded{.type = event};
+                            SDL_PushEvent(&decoded);
+                        }};
     std::optional<Window> window_;
-    Painter painter_{assets_, true};
+    Painter painter_{assets_};
     Controller controller_{assets_};
     Input input_{controller_};
     SteadyClock::time_point lastAdvance_;

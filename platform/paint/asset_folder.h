@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -15,8 +16,9 @@ namespace wordsearch {
 
 class AssetFolder : public Assets {
 public:
-    explicit AssetFolder(std::filesystem::path folder)
-        : folder_(std::move(folder)), pictures_(folder_) {}
+    /// `wake` is the picture store's: see there.
+    explicit AssetFolder(std::filesystem::path folder, std::function<void()> wake = {})
+        : folder_(std::move(folder)), pictures_(folder_, std::move(wake)) {}
 
     std::string readText(const std::string& file) override;
     std::string pathOf(const std::string& file) const override;

@@ -40,7 +40,9 @@ cairo_t* pen(cairo_t* context, const Transform& toFrame, Colour colour) {
 void Painter::paint(Controller& controller, const PixelBuffer& buffer) {
     const View& view = *controller.view();
     designToFrame_ = view.designToFrame();
-    assets_.pictures().setDensity(densityFor(view.frameSize, view.designSize));
+    PictureStore& store = assets_.pictures();
+    store.setDensity(densityFor(view.frameSize, view.designSize));
+    store.beginFrame();
     calls_.clear();
     controller.paint(*this);
 
@@ -49,7 +51,7 @@ void Painter::paint(Controller& controller, const PixelBuffer& buffer) {
         buffer.bytesPerRow));
     carryOutChanges(target.get());
     // A frame with stand-ins is painted whole again once they can go.
-    if (!pictures_.showedStandIns()) lastCalls_.swap(calls_);
+    if (!store.showedStandIns()) lastCalls_.swap(calls_);
 }
 
 void Painter::carryOutChanges(cairo_surface_t* target) {
@@ -78,7 +80,6 @@ void Painter::carryOutChanges(cairo_surface_t* target) {
     carryOut(context.get(), keepAt, calls_.size());
 
     const cairo_status_t status = cairo_status(context.get());
-    pictures_.endFrame();
     if (status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error(std::string("cannot paint: ") + cairo_status_to_string(status));
     }

@@ -26,16 +26,10 @@ struct PixelBuffer {
 
 class Painter : private Canvas {
 public:
-    /// Pictures are decoded anew when the window changes size. With `standInsWillDo`, the frames
-    /// meanwhile show them as decoded before, scaled; otherwise they wait.
-    explicit Painter(AssetFolder& assets, bool standInsWillDo = false)
-        : assets_(assets), pictures_(assets.pictures(), standInsWillDo) {}
+    explicit Painter(AssetFolder& assets) : assets_(assets), pictures_(assets.pictures()) {}
 
     /// The buffer has the frame size of the controller's view. What it held before is not read.
     void paint(Controller& controller, const PixelBuffer& buffer);
-    /// Whether the last frame showed stand-ins; and whether what they stood in for is now ready.
-    bool showedStandIns() const { return pictures_.showedStandIns(); }
-    bool canSharpen() const { return pictures_.canSharpen(); }
 
 private:
     // The calls of a frame, in frame pixels.

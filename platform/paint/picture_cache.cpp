@@ -14,31 +14,41 @@ constexpr int bandPixels = 256 * 1024;
 // Bilinear is many times faster, but far below half size it skips pixels and edges turn rough.
 constexpr double leastBilinearScale = 0.4;
 
-/// A surface of its own over another's pixels, so that threads that read the same picture share
-/// no Cairo object.
-Surface sharing(cairo_surface_t* picture, int firstRow, int rows) {
-    const int stride = cairo_image_surface_get_stride(picture);
-    return Surface(cairo_image_surface_create_for_data(
-        cairo_image_surface_get_data(picture) + static_cast<std::ptrdiff_t>(firstRow) * stride,
-        cairo_image_surface_get_format(picture), cairo_image_surface_get_width(picture), rows,
-        stride));
-}
+/// The memory of an image surface, which each thread wraps in surfaces of its own: threads that
+/// work on the same picture share no Cairo object.
+struct Pixels {
+    unsigned char* data;
+    cairo_format_t format;
+    int width;
+    int height;
+    int stride;
+
+    explicit Pixels(cairo_surface_t* surface)
+        : data(cairo_image_surface_get_data(surface)),
+          format(cairo_image_surface_get_format(surface)),
+          width(cairo_image_surface_get_width(surface)),
+          height(cairo_image_surface_get_height(surface)),
+          stride(cairo_image_surface_get_stride(surface)) {}
+
+    Surface rows(int first, int count) const {
+        return Surface(cairo_image_surface_create_for_data(
+            data + static_cast<std::ptrdiff_t>(first) * stride, format, width, count, stride));
+    }
+};
 
 /// Scales `part` of the decoded picture, or all of it, onto the rows from `firstRow` of `onto`.
-void scaleBand(cairo_surface_t* decoded, std::optional<PixelRect> part, cairo_surface_t* onto,
+void scaleBand(const Pixels& decoded, std::optional<PixelRect> part, const Pixels& onto,
                int firstRow, int rows) {
-    const Surface whole = sharing(decoded, 0, cairo_image_surface_get_height(decoded));
+    const Surface whole = decoded.rows(0, decoded.height);
     // A tile gets a surface of its own, so that the filter cannot reach into its neighbours.
     const Surface source(part ? cairo_surface_create_for_rectangle(whole.get(), part->x, part->y,
                                                                    part->width, part->height)
                               : cairo_surface_reference(whole.get()));
-    const Surface band = sharing(onto, firstRow, rows);
+    const Surface band = onto.rows(firstRow, rows);
 
     const Context context(cairo_create(band.get()));
-    const double scaleX = static_cast<double>(cairo_image_surface_get_width(onto)) /
-                          (part ? part->width : cairo_image_surface_get_width(decoded));
-    const double scaleY = static_cast<double>(cairo_image_surface_get_height(onto)) /
-                          (part ? part->height : cairo_image_surface_get_height(decoded));
+    const double scaleX = static_cast<double>(onto.width) / (part ? part->width : decoded.width);
+    const double scaleY = static_cast<double>(onto.height) / (part ? part->height : decoded.height);
     cairo_translate(context.get(), 0, -firstRow);
     cairo_scale(context.get(), scaleX, scaleY);
     cairo_set_source_surface(context.get(), source.get(), 0, 0);
@@ -50,98 +60,59 @@ void scaleBand(cairo_surface_t* decoded, std::optional<PixelRect> part, cairo_su
     cairo_paint(context.get());
 }
 
-}  // namespace
-
-PictureStore::Decoded PictureCache::decoded(const std::string& file) {
-    // Asked once a frame, so that a frame shows no picture at two densities.
-    auto chosen = chosen_.find(file);
-    if (chosen == chosen_.end())
-        chosen = chosen_.emplace(file, store_.get(file, standInsWillDo_)).first;
-    return chosen->second;
+bool isWhole(const PictureCache::Request& request, cairo_surface_t* picture) {
+    return request.part == PixelRect{} && cairo_image_surface_get_width(picture) == request.width &&
+           cairo_image_surface_get_height(picture) == request.height;
 }
 
+}  // namespace
+
 void PictureCache::prepare(const std::vector<const Request*>& requests) {
-    std::vector<std::function<void()>> jobs;
+    std::map<Request, Copy> copies;
+    std::vector<Surface> sources;  // Kept until the jobs that read them are done.
     std::vector<cairo_surface_t*> scaled;
+    std::vector<std::function<void()>> jobs;
     for (const Request* request : requests) {
-        // A sharp copy that is kept needs no decoded picture: the store may have let it go.
-        if (keep({*request, store_.density()})) continue;
-        const PictureStore::Decoded source = decoded(request->file);
-        cairo_surface_t* picture = source.surface;
-        const int density = source.density;
-        if (density != store_.density() && keep({*request, density})) continue;
-        if (request->part == PixelRect{} &&
-            cairo_image_surface_get_width(picture) == request->width &&
-            cairo_image_surface_get_height(picture) == request->height) {
-            copiedAsDecoded_.insert(request->file);
+        if (copies.contains(*request)) continue;  // Asked for twice in one frame.
+        const auto kept = copies_.find(*request);
+        // A sharp copy that is kept needs no decoded picture.
+        if (kept != copies_.end() && kept->second.density == store_.density()) {
+            copies.insert(copies_.extract(kept));
             continue;
         }
+        PictureStore::Decoded source = store_.picture(request->file);
+        if (kept != copies_.end() && kept->second.density == source.density) {
+            copies.insert(copies_.extract(kept));  // The same stand-in as before.
+            continue;
+        }
+        if (isWhole(*request, source.surface.get())) {
+            copies.emplace(*request, Copy{std::move(source.surface), source.density});
+            continue;
+        }
+
         std::optional<PixelRect> part;
         if (request->part != PixelRect{}) {
+            const int density = source.density;
             part = {request->part.x * density, request->part.y * density,
                     request->part.width * density, request->part.height * density};
         }
-        const auto [slot, isNew] = thisFrame_.try_emplace({*request, density});
-        if (!isNew) continue;  // Asked for twice in one frame.
-        slot->second.reset(cairo_image_surface_create(cairo_image_surface_get_format(picture),
-                                                      request->width, request->height));
-        cairo_surface_t* onto = scaled.emplace_back(slot->second.get());
+        const Pixels from(source.surface.get());
+        Surface copy(cairo_image_surface_create(from.format, request->width, request->height));
+        const Pixels onto(copy.get());
         const int rows = std::max(1, bandPixels / request->width);
         for (int first = 0; first < request->height; first += rows) {
             const int band = std::min(rows, request->height - first);
-            jobs.emplace_back([=] { scaleBand(picture, part, onto, first, band); });
+            jobs.emplace_back([=] { scaleBand(from, part, onto, first, band); });
         }
+        sources.push_back(std::move(source.surface));
+        scaled.push_back(copy.get());
+        copies.emplace(*request, Copy{std::move(copy), source.density});
     }
-    store_.workers().runAll(std::move(jobs));
+    store_.workers().runAll(jobs);
     // Written through surfaces of their own, which Cairo must be told of: it takes a new surface
     // for clear, and would draw nothing of it.
-    for (cairo_surface_t* surface : scaled) cairo_surface_mark_dirty(surface);
-}
-
-bool PictureCache::keep(const Key& key) {
-    if (thisFrame_.contains(key)) return true;
-    auto kept = lastFrame_.extract(key);
-    if (kept.empty()) return false;
-    thisFrame_.insert(std::move(kept));
-    return true;
-}
-
-cairo_surface_t* PictureCache::get(const Request& request) {
-    if (const auto sharp = thisFrame_.find({request, store_.density()});
-        sharp != thisFrame_.end()) {
-        return sharp->second.get();
-    }
-    const auto [picture, density] = decoded(request.file);
-    const auto found = thisFrame_.find({request, density});
-    if (found != thisFrame_.end()) return found->second.get();
-    if (request.part == PixelRect{} && cairo_image_surface_get_width(picture) == request.width &&
-        cairo_image_surface_get_height(picture) == request.height) {
-        return picture;
-    }
-    prepare({&request});
-    return thisFrame_.at({request, density}).get();
-}
-
-bool PictureCache::canSharpen() const {
-    return !standIns_.empty() && std::ranges::all_of(standIns_, [this](const auto& file) {
-        return store_.isReady(file);
-    });
-}
-
-void PictureCache::endFrame() {
-    lastFrame_.clear();
-    lastFrame_.swap(thisFrame_);
-    standIns_.clear();
-    for (const auto& [file, picture] : chosen_) {
-        if (picture.density != store_.density()) {
-            standIns_.push_back(file);
-        } else if (!copiedAsDecoded_.contains(file)) {
-            store_.release(file);  // Its scaled copies are kept.
-        }
-    }
-    chosen_.clear();
-    copiedAsDecoded_.clear();
-    store_.endFrame();
+    for (cairo_surface_t* copy : scaled) cairo_surface_mark_dirty(copy);
+    copies_ = std::move(copies);
 }
 
 }  // namespace wordsearch

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,40 +32,23 @@ public:
         friend auto operator<=>(const Request&, const Request&) = default;
     };
 
-    /// With `standInsWillDo`, a picture that is being decoded anew for a changed window is shown
-    /// meanwhile from what it was decoded at before.
-    PictureCache(PictureStore& store, bool standInsWillDo)
-        : store_(store), standInsWillDo_(standInsWillDo) {}
+    explicit PictureCache(PictureStore& store) : store_(store) {}
 
-    /// Readies all that a frame will ask for, scaling side by side what must be scaled.
+    /// Readies all that a frame will ask for, scaling side by side what must be scaled, and lets go
+    /// of the rest. Throws AssetError for a picture that cannot be decoded.
     void prepare(const std::vector<const Request*>& requests);
-    /// Valid until the end of the frame.
-    cairo_surface_t* get(const Request& request);
-    void endFrame();
-    /// Whether the last frame showed stand-ins.
-    bool showedStandIns() const { return !standIns_.empty(); }
-    /// Whether the last frame showed stand-ins, and the pictures they stood in for are now ready.
-    bool canSharpen() const;
+    /// One that `prepare` readied.
+    cairo_surface_t* get(const Request& request) const { return copies_.at(request).surface.get(); }
 
 private:
-    /// A scaled copy depends on the density of what it was scaled from.
-    struct Key {
-        Request request;
+    /// A copy, and the density of the picture it was made from.
+    struct Copy {
+        Surface surface;
         int density = 0;
-        friend auto operator<=>(const Key&, const Key&) = default;
     };
 
-    PictureStore::Decoded decoded(const std::string& file);
-    /// Moves a copy that the last frame made to this frame's, if there is one.
-    bool keep(const Key& key);
-
     PictureStore& store_;
-    bool standInsWillDo_;
-    std::map<Key, Surface> thisFrame_;
-    std::map<Key, Surface> lastFrame_;
-    std::map<std::string, PictureStore::Decoded> chosen_;
-    std::set<std::string> copiedAsDecoded_;
-    std::vector<std::string> standIns_;
+    std::map<Request, Copy> copies_;
 };
 
 }  // namespace wordsearch

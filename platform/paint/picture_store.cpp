@@ -1,7 +1,6 @@
 #include "platform/paint/picture_store.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -55,6 +54,10 @@ unsigned workerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 1U, mostWorkers);
 }
 
+std::size_t bytesAt(Size size, int density) {
+    return static_cast<std::size_t>(size.width * size.height) * density * density * bytesPerPixel;
+}
+
 }  // namespace
 
 int densityFor(Size frame, Size design) {
@@ -69,205 +72,146 @@ std::filesystem::path fileAt(const std::filesystem::path& picture, int density) 
     return file;
 }
 
-/// One picture decoded at one density, or on its way to it.
-struct PictureStore::Decoding {
-    int density = 0;  ///< 0 for none.
-    std::shared_ptr<std::atomic<bool>> wanted;
-    std::shared_future<Surface> surface;
+Surface share(cairo_surface_t* surface) {
+    return Surface(cairo_surface_reference(surface));
+}
 
-    bool isReady() const {
-        return density != 0 &&
-               surface.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
-    bool holdsPicture() const {
-        try {
-            return isReady() && surface.get();
-        } catch (const AssetError&) {
-            return false;
-        }
-    }
-    // One that has not begun is skipped once no one wants it.
-    void drop() {
-        if (wanted) *wanted = false;
-        *this = {};
-    }
-};
-
-struct PictureStore::Entry {
-    Entry(std::string file, Size size) : file(std::move(file)), size(size) {}
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
-    ~Entry() { forget(); }
-
-    void forget() {
-        decoding.drop();
-        previous.drop();
-    }
-
-    std::size_t bytesAt(int density) const {
-        return static_cast<std::size_t>(size.width * size.height) * density * density *
-               bytesPerPixel;
-    }
-
-    std::string file;
-    Size size;
-    int shownBy = 0;  ///< How many holders show it; the others foresee it.
-    Decoding decoding;
-    /// What it was decoded at before the window changed, which stands in until `decoding` is done.
-    Decoding previous;
-};
-
-// Drops the decoded picture with its last holder that shows it, unless it is worth keeping ahead.
+// Tells the store when a holder lets go; what becomes of the picture is the store's to settle.
 class PictureStore::Hold {
 public:
-    Hold(PictureStore& store, std::shared_ptr<Entry> entry, Need need)
-        : store_(store), entry_(std::move(entry)), need_(need) {
-        if (need_ == Need::Shown) ++entry_->shownBy;
-    }
+    Hold(PictureStore& store, std::string picture, Need need)
+        : store_(store), picture_(std::move(picture)), need_(need) {}
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
-    ~Hold() {
-        if (need_ == Need::Shown && --entry_->shownBy == 0 &&
-            !store_.isWorthDecodingAhead(*entry_)) {
-            entry_->forget();
-        }
-    }
+    ~Hold() { store_.release(picture_, need_); }
 
 private:
     PictureStore& store_;
-    std::shared_ptr<Entry> entry_;
+    std::string picture_;
     Need need_;
 };
 
-PictureStore::PictureStore(std::filesystem::path folder)
-    : folder_(std::move(folder)), workers_(workerCount()) {}
+PictureStore::PictureStore(std::filesystem::path folder, std::function<void()> wake)
+    : folder_(std::move(folder)), wake_(std::move(wake)), workers_(workerCount()) {}
 
 void PictureStore::setDensity(int density) {
     if (density == density_) return;
     density_ = density;
-    for (const auto& [file, held] : entries_) {
-        const std::shared_ptr<Entry> entry = held.lock();
-        if (!entry) continue;
-        if (entry->shownBy > 0) {
-            decode(*entry, true);
-        } else {
-            entry->forget();
-        }
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        const auto next = std::next(entry);
+        if (entry->second.shown > 0) settle(entry);
+        entry = next;
     }
     foreseeWhatFits();
 }
 
-void PictureStore::foreseeWhatFits() {
-    for (const auto& [file, held] : entries_) {
-        const std::shared_ptr<Entry> entry = held.lock();
-        if (entry && entry->decoding.density != density_ && isWorthDecodingAhead(*entry)) {
-            decode(*entry, false);
-        }
-    }
-}
-
 PictureHold PictureStore::hold(const std::string& picture, Size size, Need need) {
-    const std::shared_ptr<Entry> entry = entryFor(picture, size);
-    auto hold = std::make_shared<Hold>(*this, entry, need);
-    const bool shown = entry->shownBy > 0;
-    if (entry->decoding.density != density_ && (shown || isWorthDecodingAhead(*entry))) {
-        decode(*entry, shown);
-    }
-    return hold;
+    const auto [entry, isNew] = entries_.try_emplace(picture, size);
+    ++(need == Need::Shown ? entry->second.shown : entry->second.foreseen);
+    settle(entry);
+    return std::make_shared<Hold>(*this, picture, need);
 }
 
-std::shared_ptr<PictureStore::Entry> PictureStore::entryFor(const std::string& picture, Size size) {
-    std::weak_ptr<Entry>& held = entries_[picture];
-    std::shared_ptr<Entry> entry = held.lock();
-    if (!entry) {
-        entry = std::make_shared<Entry>(picture, size);
-        held = entry;
-    }
-    return entry;
+void PictureStore::release(const std::string& picture, Need need) {
+    const auto entry = entries_.find(picture);
+    --(need == Need::Shown ? entry->second.shown : entry->second.foreseen);
+    settle(entry);
+    foreseeWhatFits();  // What it leaves of the budget may serve another.
 }
 
-bool PictureStore::isWorthDecodingAhead(const Entry& entry) const {
-    if (!isSlowToDecode(entry)) return false;
-    std::size_t bytes = entry.bytesAt(density_);
-    for (const auto& [file, held] : entries_) {
-        const auto other = held.lock();
-        if (other && other.get() != &entry) bytes += other->bytesAt(other->decoding.density);
+void PictureStore::settle(Entries::iterator found) {
+    Entry& entry = found->second;
+    if (entry.shown == 0 && entry.foreseen == 0) {
+        entries_.erase(found);
+        return;
+    }
+    if (entry.shown == 0 && !isWorthForeseeing(entry)) {
+        entry.drop();
+        return;
+    }
+    if (entry.density == density_) return;
+    // One of fewer pixels scales up quickly; one of more would take longer to scale down than the
+    // picture it stands in for takes to decode.
+    const bool standsIn =
+        wake_ && entry.density != 0 && entry.density < density_ && entry.decoding.isDone();
+    try {
+        if (standsIn) entry.standIn = {share(entry.decoding.get().get()), entry.density};
+    } catch (const AssetError&) {
+        entry.standIn = {nullptr, 0};
+    }
+    entry.decoding =
+        decode(found->first, entry.size, entry.shown > 0 ? Priority::Shown : Priority::Foreseen);
+    entry.density = density_;
+}
+
+void PictureStore::foreseeWhatFits() {
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        const auto next = std::next(entry);
+        if (entry->second.shown == 0 && entry->second.density != density_) settle(entry);
+        entry = next;
+    }
+}
+
+bool PictureStore::isWorthForeseeing(const Entry& entry) const {
+    const double pixels = static_cast<double>(entry.size.width) * entry.size.height;
+    if (pixels * density_ * density_ < slowToDecode) return false;
+    std::size_t bytes = bytesAt(entry.size, density_);
+    for (const auto& [file, other] : entries_) {
+        if (&other != &entry) bytes += bytesAt(other.size, other.density);
     }
     return bytes <= foresightBudget;
 }
 
-void PictureStore::decode(Entry& entry, bool urgent) {
-    if (entry.decoding.holdsPicture()) {
-        entry.previous.drop();
-        entry.previous = std::exchange(entry.decoding, {});
-    }
-    entry.decoding.drop();
-    Decoding& decoding = entry.decoding;
-    decoding.density = density_;
-    decoding.wanted = std::make_shared<std::atomic<bool>>(true);
-    auto promise = std::make_shared<std::promise<Surface>>();
-    decoding.surface = promise->get_future().share();
-
-    const int width = static_cast<int>(entry.size.width) * density_;
-    const int height = static_cast<int>(entry.size.height) * density_;
-    workers_.post(
-        [path = fileAt(folder_ / entry.file, density_), wanted = decoding.wanted, promise, width,
-         height] {
-            try {
-                promise->set_value(*wanted ? decodePng(path, width, height) : Surface());
-            } catch (...) {
-                promise->set_exception(std::current_exception());
-            }
-        },
-        urgent);
+Job<Surface> PictureStore::decode(const std::string& picture, Size size, Priority priority) {
+    const int width = static_cast<int>(size.width) * density_;
+    const int height = static_cast<int>(size.height) * density_;
+    return workers_.submit<Surface>([path = fileAt(folder_ / picture, density_), width,
+                                     height] { return decodePng(path, width, height); },
+                                    priority,
+                                    [this] {
+                                        if (wakeWanted_) wake_();
+                                    });
 }
 
-PictureStore::Decoded PictureStore::get(const std::string& picture, bool standInWillDo) {
-    std::shared_ptr<Entry> entry = entries_[picture].lock();
-    if (!entry) {
-        // Painted without a holder, as a test may: it is kept until the frame is done.
-        entry = entryFor(picture, checkPicture(folder_ / picture));
-    }
-    if (entry->decoding.density != density_) decode(*entry, true);
-    painting_.push_back(entry);
+void PictureStore::beginFrame() {
+    stoodIn_.clear();
+    wakeWanted_ = false;
+}
 
-    Decoding& decoding = entry->decoding;
-    // One of fewer pixels scales up quickly; one of more would take longer to scale down than the
-    // smaller picture takes to decode.
-    if (standInWillDo && !decoding.isReady() && entry->previous.density < decoding.density &&
-        entry->previous.holdsPicture()) {
-        return {entry->previous.surface.get().get(), entry->previous.density};
+PictureStore::Decoded PictureStore::picture(const std::string& picture) {
+    const auto found = entries_.find(picture);
+    // One that failed before is read anew, as the file may have been mended.
+    if (found != entries_.end() && found->second.density != density_) settle(found);
+    if (found == entries_.end() || found->second.density != density_) {
+        // Painted without a holder that shows it, as a test may.
+        const Size size =
+            found == entries_.end() ? readPictureSize(folder_ / picture) : found->second.size;
+        return {share(decode(picture, size, Priority::Frame).get().get()), density_};
+    }
+    Entry& entry = found->second;
+    if (entry.standIn.surface) {
+        // Wanted before the test, so that a decode that ends meanwhile is either seen or wakes.
+        wakeWanted_ = true;
+        if (!entry.decoding.isDone()) {
+            stoodIn_.push_back(picture);
+            return {share(entry.standIn.surface.get()), entry.standIn.density};
+        }
     }
     try {
-        cairo_surface_t* surface = decoding.surface.get().get();
-        entry->previous.drop();
-        return {surface, decoding.density};
+        Surface sharp = share(entry.decoding.get().get());
+        entry.standIn = {nullptr, 0};
+        return {std::move(sharp), density_};
     } catch (const AssetError&) {
-        entry->forget();  // The file may be mended: it is read anew when next asked for.
+        entry.drop();
         throw;
     }
 }
 
-void PictureStore::release(const std::string& picture) {
-    const auto entry = entries_[picture].lock();
-    if (entry && !isSlowToDecode(*entry)) entry->forget();
-}
-
-bool PictureStore::isSlowToDecode(const Entry& entry) const {
-    const double pixels = static_cast<double>(entry.size.width) * entry.size.height * density_;
-    return pixels * density_ >= slowToDecode;
-}
-
-bool PictureStore::isReady(const std::string& picture) const {
-    const auto found = entries_.find(picture);
-    const auto entry = found == entries_.end() ? nullptr : found->second.lock();
-    return !entry || entry->decoding.isReady();
-}
-
-void PictureStore::endFrame() {
-    painting_.clear();
-    std::erase_if(entries_, [](const auto& entry) { return entry.second.expired(); });
-    foreseeWhatFits();
+bool PictureStore::canSharpen() const {
+    return !stoodIn_.empty() && std::ranges::all_of(stoodIn_, [this](const std::string& picture) {
+        const auto entry = entries_.find(picture);
+        return entry == entries_.end() || entry->second.decoding.isDone();
+    });
 }
 
 }  // namespace wordsearch

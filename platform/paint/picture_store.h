@@ -2,14 +2,13 @@
 // a screen holds them: by the time its first frame is painted, they are mostly ready.
 //
 // Pictures of the screens a tap away may be foreseen. Only those too large to decode within a
-// frame are decoded ahead, and only within a fixed budget; each is dropped with its last holder.
+// frame are decoded ahead, and only within a fixed budget.
 #pragma once
 
-#include <cstddef>
+#include <atomic>
 #include <filesystem>
-#include <future>
+#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,15 @@ int densityFor(Size frame, Size design);
 /// The file that holds a picture at a density.
 std::filesystem::path fileAt(const std::filesystem::path& picture, int density);
 
+/// Another owner of the same surface.
+Surface share(cairo_surface_t* surface);
+
 class PictureStore {
 public:
-    explicit PictureStore(std::filesystem::path folder);
+    /// Without `wake`, a frame waits for the pictures it shows. With it, a picture that is decoded
+    /// anew for a grown window is shown meanwhile from what it was decoded at before, and `wake` is
+    /// called, from a worker, as each sharp picture that a frame waits for is decoded.
+    PictureStore(std::filesystem::path folder, std::function<void()> wake);
 
     int density() const { return density_; }
     /// Decodes every held picture anew at another density.
@@ -36,40 +41,58 @@ public:
 
     /// `size` is the picture's size at one pixel a unit.
     PictureHold hold(const std::string& picture, Size size, Need need);
+
     struct Decoded {
-        cairo_surface_t* surface;
+        Surface surface;
         int density;
     };
-    /// Waits until the picture is decoded at the present density, and throws AssetError if it
-    /// cannot be. Meanwhile a stand-in may do: the picture as it was decoded for the window before
-    /// it changed, if there is one. Valid until the end of the frame, or while the picture is held.
-    Decoded get(const std::string& picture, bool standInWillDo = false);
-    /// Lets the decoded picture go if it decodes again within a frame: only copies of it are shown.
-    void release(const std::string& picture);
-    /// Whether the picture is decoded at the present density.
-    bool isReady(const std::string& picture) const;
-    void endFrame();
+    void beginFrame();
+    /// The picture at the present density, or a stand-in; waits for it, and throws AssetError if
+    /// it cannot be decoded.
+    Decoded picture(const std::string& picture);
+    /// Whether the last frame showed stand-ins; and whether all the pictures they stood in for
+    /// are now decoded.
+    bool showedStandIns() const { return !stoodIn_.empty(); }
+    bool canSharpen() const;
 
     /// For the jobs that the painter shares out.
     Workers& workers() { return workers_; }
 
 private:
-    struct Decoding;
-    struct Entry;
-    class Hold;
+    struct Entry {
+        explicit Entry(Size size) : size(size) {}
+        /// Lets go of what it has decoded.
+        void drop() {
+            density = 0;
+            decoding = {};
+            standIn = {nullptr, 0};
+        }
 
-    std::shared_ptr<Entry> entryFor(const std::string& picture, Size size);
-    void decode(Entry& entry, bool urgent);
-    /// Begins to decode what is foreseen, as far as the budget allows.
+        Size size;
+        int shown = 0;  ///< How many holders show it.
+        int foreseen = 0;
+        int density = 0;  ///< That `decoding` is at; 0 for none.
+        Job<Surface> decoding;
+        /// What it was decoded at for a smaller window, until `decoding` is done.
+        Decoded standIn{nullptr, 0};
+    };
+    class Hold;
+    using Entries = std::map<std::string, Entry>;
+
+    void release(const std::string& picture, Need need);
+    /// Decides what the picture should have decoded, and begins that. The one place where a
+    /// picture is decoded or dropped.
+    void settle(Entries::iterator entry);
     void foreseeWhatFits();
-    bool isSlowToDecode(const Entry& entry) const;
-    bool isWorthDecodingAhead(const Entry& entry) const;
+    bool isWorthForeseeing(const Entry& entry) const;
+    Job<Surface> decode(const std::string& picture, Size size, Priority priority);
 
     std::filesystem::path folder_;
+    std::function<void()> wake_;
     int density_ = 1;
-    std::map<std::string, std::weak_ptr<Entry>> entries_;
-    /// Pictures that the frame painted, which must stay decoded until it is done.
-    std::vector<std::shared_ptr<Entry>> painting_;
+    Entries entries_;
+    std::vector<std::string> stoodIn_;  ///< By the last frame.
+    std::atomic<bool> wakeWanted_ = false;
     Workers workers_;  // Last, so that its threads end before what they work on is gone.
 };
 

@@ -1,51 +1,85 @@
 #include "platform/paint/workers.h"
 
-#include <exception>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace wordsearch {
+namespace {
+
+// Below the game's thread, so that where cores are few a frame's own work goes first.
+constexpr int workerNiceness = 10;
+
+}  // namespace
+
+void Task::runOrWait() {
+    if (tryRun()) return;
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return done_.load(); });
+}
+
+bool Task::tryRun() {
+    if (begun_.exchange(true)) return false;
+    run();
+    {
+        const std::scoped_lock lock(mutex_);
+        done_ = true;
+    }
+    finished_.notify_all();
+    if (whenDone_) whenDone_();
+    return true;
+}
 
 Workers::Workers(unsigned count) {
     for (unsigned i = 0; i < count; ++i) {
-        threads_.emplace_back([this](const std::stop_token& stop) { work(stop); });
+        threads_.emplace_back([this](const std::stop_token& stop) {
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), workerNiceness);
+            work(stop);
+        });
     }
 }
 
 Workers::~Workers() {
-    for (std::jthread& thread : threads_) thread.request_stop();
+    stop();
     threads_.clear();
 }
 
-void Workers::post(std::function<void()> job, bool urgent) {
+void Workers::stop() {
     {
         const std::scoped_lock lock(mutex_);
-        (urgent ? urgent_ : later_).push_back(std::move(job));
+        for (auto& queue : queues_) queue.clear();
+    }
+    for (std::jthread& thread : threads_) thread.request_stop();
+    idle_.notify_all();
+}
+
+void Workers::post(const std::shared_ptr<Task>& task, Priority priority) {
+    {
+        const std::scoped_lock lock(mutex_);
+        queues_.at(static_cast<std::size_t>(priority)).push_back(task);
     }
     posted_.notify_one();
 }
 
-void Workers::runAll(std::vector<std::function<void()>> jobs) {
-    if (jobs.empty()) return;
-    // The last job is this thread's own, which spares a handoff when there is only one.
-    std::function<void()> own = std::move(jobs.back());
-    jobs.pop_back();
-    std::vector<std::future<void>> done;
-    done.reserve(jobs.size());
-    for (auto& job : jobs) done.push_back(submit(std::move(job), true));
+void Workers::runAll(const std::vector<std::function<void()>>& jobs) {
+    std::vector<Job<bool>> posted;
+    posted.reserve(jobs.size());
+    for (const auto& job : jobs) {
+        posted.push_back(submit<bool>(
+            [&job] {
+                job();
+                return true;
+            },
+            Priority::Frame));
+    }
     // The jobs may use what the caller holds, so every one is waited for even after a failure.
     std::exception_ptr failure;
-    const auto keepFirstFailure = [&failure] {
-        if (!failure) failure = std::current_exception();
-    };
-    try {
-        own();
-    } catch (...) {
-        keepFirstFailure();
-    }
-    for (auto& each : done) {
+    for (const Job<bool>& job : posted) {
         try {
-            each.get();
+            job.get();
         } catch (...) {
-            keepFirstFailure();
+            if (!failure) failure = std::current_exception();
         }
     }
     if (failure) std::rethrow_exception(failure);
@@ -53,22 +87,31 @@ void Workers::runAll(std::vector<std::function<void()>> jobs) {
 
 void Workers::waitUntilIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return busy_ == 0 && urgent_.empty() && later_.empty(); });
+    idle_.wait(lock, [this] {
+        return busy_ == 0 && std::ranges::all_of(queues_, &std::deque<std::weak_ptr<Task>>::empty);
+    });
 }
 
 void Workers::work(const std::stop_token& stop) {
-    const auto any = [this] { return !urgent_.empty() || !later_.empty(); };
     std::unique_lock lock(mutex_);
-    while (posted_.wait(lock, stop, any)) {
-        auto& queue = urgent_.empty() ? later_ : urgent_;
-        std::function<void()> job = std::move(queue.front());
-        queue.pop_front();
-        ++busy_;
-        lock.unlock();
-        job();
-        job = nullptr;  // What it held goes before it counts as done.
-        lock.lock();
-        --busy_;
+    for (;;) {
+        const auto next = [this] {
+            return std::ranges::find_if_not(queues_, &std::deque<std::weak_ptr<Task>>::empty);
+        };
+        posted_.wait(lock, stop, [&] { return next() != queues_.end(); });
+        // Woken by the stop, the wait answers whether work is queued; that work is dropped.
+        if (stop.stop_requested()) return;
+        const auto queue = next();
+        std::shared_ptr<Task> task = queue->front().lock();
+        queue->pop_front();
+        if (task) {  // Else it was dropped while it waited.
+            ++busy_;
+            lock.unlock();
+            task->tryRun();
+            task = nullptr;
+            lock.lock();
+            --busy_;
+        }
         idle_.notify_all();
     }
 }

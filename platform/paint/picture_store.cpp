@@ -76,21 +76,6 @@ Surface share(cairo_surface_t* surface) {
     return Surface(cairo_surface_reference(surface));
 }
 
-// Tells the store when a holder lets go; what becomes of the picture is the store's to settle.
-class PictureStore::Hold {
-public:
-    Hold(PictureStore& store, std::string picture, Need need)
-        : store_(store), picture_(std::move(picture)), need_(need) {}
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-    ~Hold() { store_.release(picture_, need_); }
-
-private:
-    PictureStore& store_;
-    std::string picture_;
-    Need need_;
-};
-
 PictureStore::PictureStore(std::filesystem::path folder, std::function<void()> wake)
     : folder_(std::move(folder)), wake_(std::move(wake)), workers_(workerCount()) {}
 
@@ -109,7 +94,8 @@ PictureHold PictureStore::hold(const std::string& picture, Size size, Need need)
     const auto [entry, isNew] = entries_.try_emplace(picture, size);
     ++(need == Need::Shown ? entry->second.shown : entry->second.foreseen);
     settle(entry);
-    return std::make_shared<Hold>(*this, picture, need);
+    // What becomes of the picture when the holder lets go is the store's to settle.
+    return {this, [this, picture, need](const void* /*store*/) { release(picture, need); }};
 }
 
 void PictureStore::release(const std::string& picture, Need need) {

@@ -76,7 +76,6 @@ private:
         /// What it was decoded at for a smaller window, until `decoding` is done.
         Decoded standIn{nullptr, 0};
     };
-    class Hold;
     using Entries = std::map<std::string, Entry>;
 
     void release(const std::string& picture, Need need);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace wordsearch {
 namespace {
@@ -12,24 +13,6 @@ namespace {
 constexpr int workerNiceness = 10;
 
 }  // namespace
-
-void Task::runOrWait() {
-    if (tryRun()) return;
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return done_.load(); });
-}
-
-bool Task::tryRun() {
-    if (begun_.exchange(true)) return false;
-    run();
-    {
-        const std::scoped_lock lock(mutex_);
-        done_ = true;
-    }
-    finished_.notify_all();
-    if (whenDone_) whenDone_();
-    return true;
-}
 
 Workers::Workers(unsigned count) {
     for (unsigned i = 0; i < count; ++i) {
@@ -63,19 +46,11 @@ void Workers::post(const std::shared_ptr<Task>& task, Priority priority) {
 }
 
 void Workers::runAll(const std::vector<std::function<void()>>& jobs) {
-    std::vector<Job<bool>> posted;
-    posted.reserve(jobs.size());
-    for (const auto& job : jobs) {
-        posted.push_back(submit<bool>(
-            [&job] {
-                job();
-                return true;
-            },
-            Priority::Frame));
-    }
+    std::vector<Job<void>> posted;
+    for (const auto& job : jobs) posted.push_back(submit<void>(job, Priority::Frame));
     // The jobs may use what the caller holds, so every one is waited for even after a failure.
     std::exception_ptr failure;
-    for (const Job<bool>& job : posted) {
+    for (const Job<void>& job : posted) {
         try {
             job.get();
         } catch (...) {
@@ -88,27 +63,25 @@ void Workers::runAll(const std::vector<std::function<void()>>& jobs) {
 void Workers::waitUntilIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] {
-        return busy_ == 0 && std::ranges::all_of(queues_, &std::deque<std::weak_ptr<Task>>::empty);
+        return busy_ == 0 && std::ranges::all_of(queues_, &decltype(queues_)::value_type::empty);
     });
 }
 
 void Workers::work(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        const auto next = [this] {
-            return std::ranges::find_if_not(queues_, &std::deque<std::weak_ptr<Task>>::empty);
-        };
-        posted_.wait(lock, stop, [&] { return next() != queues_.end(); });
-        // Woken by the stop, the wait answers whether work is queued; that work is dropped.
-        if (stop.stop_requested()) return;
-        const auto queue = next();
-        std::shared_ptr<Task> task = queue->front().lock();
-        queue->pop_front();
-        if (task) {  // Else it was dropped while it waited.
+    const auto queued = [this] {
+        return std::ranges::find_if_not(queues_, &decltype(queues_)::value_type::empty);
+    };
+    // Woken by the stop, the wait answers whether work is queued; that work is dropped.
+    while (posted_.wait(lock, stop, [&] { return queued() != queues_.end(); }) &&
+           !stop.stop_requested()) {
+        std::shared_ptr<Task> task = queued()->front().lock();  // None if it was dropped.
+        queued()->pop_front();
+        if (task && task->claim()) {
             ++busy_;
             lock.unlock();
-            task->tryRun();
-            task = nullptr;
+            task->run();
+            task = nullptr;  // What it held goes before it counts as done.
             lock.lock();
             --busy_;
         }

@@ -7,11 +7,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,68 +23,36 @@ enum class Priority {
 };
 
 /// Work as the workers queue it: done once, by a worker or by whoever waits for it first.
-class Task {
-public:
-    /// `whenDone` is called on the thread that did the work, once it counts as done.
-    explicit Task(std::function<void()> whenDone) : whenDone_(std::move(whenDone)) {}
-    Task(const Task&) = delete;
-    Task& operator=(const Task&) = delete;
+struct Task {
     virtual ~Task() = default;
+    virtual void run() = 0;
+    /// Whether the caller may run it: no one has begun it yet.
+    bool claim() { return !begun.exchange(true); }
 
-    /// Does the work, unless someone has begun it already; then waits until it is done.
-    void runOrWait();
-    /// Does the work and answers true, unless someone has begun it already.
-    bool tryRun();
-    bool isDone() const { return done_; }
-
-private:
-    virtual void run() noexcept = 0;
-
-    std::function<void()> whenDone_;
-    std::atomic<bool> begun_ = false;
-    std::atomic<bool> done_ = false;
-    std::mutex mutex_;
-    std::condition_variable finished_;
+    std::atomic<bool> begun = false;
 };
 
-/// A handle on work submitted to the workers. Dropping the handle before the work begins drops
-/// the work; once under way, it runs to its end unseen.
+/// A handle on work handed to the workers. Dropping it before the work begins drops the work;
+/// once under way, the work runs to its end unseen.
 template <class Result>
 class Job {
 public:
-    Job() = default;
-
-    explicit operator bool() const { return task_ != nullptr; }
-    bool isDone() const { return task_ && task_->isDone(); }
+    bool isDone() const {
+        return result_.valid() &&
+               result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     /// Waits until it is done, doing it on this thread if no worker has begun it, and throws what
     /// it threw.
-    const Result& get() const {
-        task_->runOrWait();
-        if (task_->failure) std::rethrow_exception(task_->failure);
-        return *task_->result;
+    decltype(auto) get() const {
+        if (task_->claim()) task_->run();
+        return result_.get();
     }
 
 private:
     friend class Workers;
 
-    struct Work : Task {
-        Work(std::function<Result()> work, std::function<void()> whenDone)
-            : Task(std::move(whenDone)), work(std::move(work)) {}
-        void run() noexcept override {
-            try {
-                result.emplace(work());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            work = nullptr;  // What it held goes before it counts as done.
-        }
-
-        std::function<Result()> work;
-        std::optional<Result> result;
-        std::exception_ptr failure;
-    };
-
-    std::shared_ptr<Work> task_;
+    std::shared_ptr<Task> task_;
+    std::shared_future<Result> result_;
 };
 
 class Workers {
@@ -96,19 +63,31 @@ public:
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
+    /// `whenDone` is called on the thread that did the work, once it is done.
     template <class Result>
     Job<Result> submit(std::function<Result()> work, Priority priority,
                        std::function<void()> whenDone = {}) {
+        struct Work : Task {
+            void run() override {
+                task();
+                if (whenDone) whenDone();
+            }
+            std::packaged_task<Result()> task;
+            std::function<void()> whenDone;
+        };
+        auto task = std::make_shared<Work>();
+        task->task = std::packaged_task<Result()>(std::move(work));
+        task->whenDone = std::move(whenDone);
         Job<Result> job;
-        job.task_ =
-            std::make_shared<typename Job<Result>::Work>(std::move(work), std::move(whenDone));
-        post(job.task_, priority);
+        job.result_ = task->task.get_future().share();
+        job.task_ = task;
+        post(task, priority);
         return job;
     }
     /// Does the jobs side by side as frame work, this thread among the workers, and returns once
     /// all are done. Throws what one threw.
     void runAll(const std::vector<std::function<void()>>& jobs);
-    /// Returns once every job submitted so far is done or dropped, so that what they use can be
+    /// Returns once every job submitted so far is done or dropped, so that what they used can be
     /// measured.
     void waitUntilIdle();
     /// Drops the jobs not yet begun, takes no more, and lets each thread end with its job.

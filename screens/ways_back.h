@@ -1,5 +1,5 @@
-// The ways from a board back to the two menus. The menus are made above the boards, so the shell
-// hands their factories over at launch, before the first scene, and a board only follows them.
+// The ways from a board back to the two menus. The menus stand on a floor above the boards, so the
+// game hands their factories over at launch, before the first scene, and a board only follows them.
 #pragma once
 
 #include <memory>
@@ -13,12 +13,12 @@ struct WaysBack {
     SceneFactory levelSelect = nullptr;
 };
 
-/// Set by the application delegate when it launches.
+/// Set once the game launches.
 void setWaysBack(WaysBack ways);
 
-/// The main menu, as the factory that the shell set makes it.
+/// The main menu, as the factory set at launch makes it.
 std::unique_ptr<Scene> mainMenu();
-/// The level select, as the factory that the shell set makes it.
+/// The level select, as the factory set at launch makes it.
 std::unique_ptr<Scene> levelSelect();
 
 }  // namespace wordsearch

@@ -1,7 +1,7 @@
 #include "boards/board.h"
 
 #include "engine/log.h"
-#include "shell/menuscene.h"
+#include "screens/ways_back.h"
 
 namespace wordsearch {
 namespace {
@@ -154,7 +154,7 @@ void Board::finish() {
 }
 
 void Board::keyBackClicked(Node& /*pressed*/) {
-    open(menuscene::scene);
+    open(mainMenu);
 }
 
 void Board::replay(Node& /*pressed*/) const {

@@ -10,7 +10,7 @@
 #include "boards/level.h"
 #include "boards/word_tracker.h"
 #include "engine/tile_map.h"
-#include "shell/screen.h"
+#include "screens/screen.h"
 
 namespace wordsearch {
 

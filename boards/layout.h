@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shell/screen.h"
+#include "screens/screen.h"
 
 namespace wordsearch {
 

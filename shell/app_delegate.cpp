@@ -1,7 +1,10 @@
-// The start hook, and the application delegate that sets up the view and shows the main menu.
+// The start hook, and the application delegate that sets up the view, gives the boards their ways
+// back to the menus, and shows the main menu.
 #include "engine/application.h"
 #include "engine/controller.h"
 #include "engine/log.h"
+#include "screens/ways_back.h"
+#include "shell/levels.h"
 #include "shell/menuscene.h"
 
 namespace wordsearch {
@@ -23,6 +26,8 @@ class AppDelegate : private Application {
         controller.assets().loadFont(labelTypeface);
 
         controller.setFrameInterval(frameInterval);
+        // The boards lie below the menus, and reach them only this way.
+        setWaysBack({.mainMenu = menuscene::scene, .levelSelect = levels::scene});
         controller.runScene(menuscene::scene());
         return true;
     }

@@ -1,8 +1,5 @@
 #include "shell/levels.h"
 
-#include "boards/easy/easy.h"
-#include "boards/hard/hard.h"
-#include "boards/medium/medium.h"
 #include "engine/controller.h"
 #include "shell/menuscene.h"
 
@@ -14,15 +11,6 @@ constexpr std::array levelButtonPlaces{at(2, 1.34), at(2, 1.58), at(2, 1.93), at
                                        at(2, 3.45)};
 
 }  // namespace
-
-const std::array<levels::Difficulty, 3>& levels::boards() {
-    static constexpr std::array<Difficulty, 3> all{{
-        {HelloWorld::scene, easy2::scene, easy3::scene, easy4::scene, easy5::scene},
-        {medium1::scene, medium2::scene, medium3::scene, medium4::scene, medium5::scene},
-        {hard1::scene, hard2::scene, hard3::scene, hard4::scene, hard5::scene},
-    }};
-    return all;
-}
 
 void levels::init() {
     addPicture(backdrop::levels, screenCentre, backgroundZ);
@@ -37,15 +25,15 @@ void levels::keyReleased() {
 }
 
 void levels::easy(Node& /*pressed*/) {
-    addPanel(boards()[0], easyLayout);
+    addPanel(boardsByDifficulty()[0], easyLayout);
 }
 
 void levels::medium(Node& /*pressed*/) {
-    addPanel(boards()[1], mediumLayout);
+    addPanel(boardsByDifficulty()[1], mediumLayout);
 }
 
 void levels::hard(Node& /*pressed*/) {
-    addPanel(boards()[2], hardLayout);
+    addPanel(boardsByDifficulty()[2], hardLayout);
 }
 
 void levels::addPanel(const Difficulty& boards, const Layout& layout) {

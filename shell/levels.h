@@ -1,20 +1,13 @@
 // The level select: three difficulties, each of which lays its five levels over the screen.
 #pragma once
 
-#include <array>
-
-#include "shell/screen.h"
+#include "boards/boards.h"
+#include "screens/screen.h"
 
 namespace wordsearch {
 
-struct Layout;
-
 class levels : public ScreenClass<levels> {
 public:
-    using Difficulty = std::array<SceneFactory, 5>;
-    /// Every board, easy, medium and hard, each in the order of its levels.
-    static const std::array<Difficulty, 3>& boards();
-
     void init() override;
 
 private:

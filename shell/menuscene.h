@@ -1,7 +1,7 @@
 // The main menu, with its help page.
 #pragma once
 
-#include "shell/screen.h"
+#include "screens/screen.h"
 
 namespace wordsearch {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "boards/boards.h"
 #include "engine/application.h"
-#include "shell/levels.h"
 
 namespace wordsearch {
 namespace {
@@ -69,7 +69,7 @@ const Frame::Item& Frame::operator[](const std::string& name) const {
 const std::vector<SceneFactory>& allBoards() {
     static const std::vector<SceneFactory> boards = [] {
         std::vector<SceneFactory> all;
-        for (const auto& difficulty : levels::boards())
+        for (const auto& difficulty : boardsByDifficulty())
             all.insert(all.end(), difficulty.begin(), difficulty.end());
         return all;
     }();

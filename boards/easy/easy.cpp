@@ -1,7 +1,7 @@
 #include "boards/easy/easy.h"
 
 #include "engine/controller.h"
-#include "shell/levels.h"
+#include "screens/ways_back.h"
 
 namespace wordsearch {
 
@@ -12,7 +12,7 @@ void HelloWorld::init() {
 
 void HelloWorld::keyReleased() {
     constexpr std::chrono::milliseconds fadeToLevels{200};
-    Controller::instance().fadeToScene(levels::scene(), fadeToLevels);
+    Controller::instance().fadeToScene(levelSelect(), fadeToLevels);
 }
 
 }  // namespace wordsearch

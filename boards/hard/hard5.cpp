@@ -1,5 +1,5 @@
 #include "boards/hard/hard.h"
-#include "shell/menuscene.h"
+#include "screens/ways_back.h"
 
 namespace wordsearch {
 namespace {
@@ -37,7 +37,7 @@ constexpr Level level{
                 "SFGTENIBAC"},
     .words = words,
     .again = hard5::scene,
-    .next = menuscene::scene,
+    .next = mainMenu,
 };
 // clang-format on
 static_assert(everyWordLiesOnItsPath(level));

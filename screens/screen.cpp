@@ -1,7 +1,7 @@
-#include "shell/screen.h"
+#include "screens/screen.h"
 
 #include "engine/controller.h"
-#include "shell/ad_bridge.h"
+#include "screens/ad_bridge.h"
 
 namespace wordsearch {
 

@@ -1,4 +1,4 @@
-#include "shell/ad_bridge.h"
+#include "screens/ad_bridge.h"
 
 #include "engine/host.h"
 

@@ -10,8 +10,10 @@ ButtonGroup::ButtonGroup(std::unique_ptr<PictureButton> button)
 }
 
 bool ButtonGroup::touchBegan(Point point) {
+    if (touched_ || !button_.boundingBox().contains(point)) return false;
+    touched_ = true;
     movedOff_ = false;
-    return button_.boundingBox().contains(point);
+    return true;
 }
 
 void ButtonGroup::touchMoved(Point point) {
@@ -19,6 +21,7 @@ void ButtonGroup::touchMoved(Point point) {
 }
 
 void ButtonGroup::touchEnded(Point /*point*/) {
+    touched_ = false;
     if (!movedOff_) button_.press();
 }
 

@@ -24,8 +24,9 @@ private:
 
 /// Takes a touch that begins in its button's rectangle, transparent parts included, and presses
 /// the button when the touch ends, unless it moved off the button on the way. Each move is tested
-/// against where the button then stands, so a still finger keeps a sliding button. A new group
-/// stands at the centre of the design area, and its button is placed relative to it.
+/// against where the button then stands, so a still finger keeps a sliding button. It follows one
+/// touch at a time: a second finger is left to what lies beneath. A new group stands at the centre
+/// of the design area, and its button is placed relative to it.
 class ButtonGroup : public Node {
 public:
     explicit ButtonGroup(std::unique_ptr<PictureButton> button);
@@ -36,6 +37,7 @@ private:
     void touchEnded(Point point) override;
 
     PictureButton& button_;
+    bool touched_ = false;
     bool movedOff_ = false;
 };
 

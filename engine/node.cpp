@@ -52,6 +52,9 @@ Rect Node::boundingBox() const {
 }
 
 void Node::schedule(Duration interval, std::function<void()> tick) {
+    if (interval <= Duration::zero()) {
+        throw std::invalid_argument("a tick's interval must be longer than no time at all");
+    }
     ticker_ = Ticker{interval, interval, std::move(tick)};
 }
 
@@ -89,7 +92,9 @@ void Node::advance(Duration elapsed) {
         ticker_->remaining -= elapsed;
         while (!paused_ && ticker_->remaining <= Duration::zero()) {
             ticker_->remaining += ticker_->interval;
-            ticker_->tick();
+            // A tick may schedule its own node anew, which replaces the function being called.
+            const std::function<void()> tick = ticker_->tick;
+            tick();
         }
     }
 }

@@ -55,7 +55,8 @@ public:
     /// In the parent's coordinates.
     Rect boundingBox() const;
 
-    /// Calls `tick` once an `interval`, counted from when the node is first shown.
+    /// Calls `tick` once an `interval`, counted from when the node is first shown, in place of any
+    /// tick scheduled before. Throws std::invalid_argument for an interval that is not positive.
     void schedule(Duration interval, std::function<void()> tick);
     /// Travels to `target` in a straight line at even speed, from when the node is first shown.
     void moveTo(Point target, Duration duration);

@@ -112,6 +112,30 @@ TEST_F(Engine, AButtonIsPressedByATouchThatBeginsOnItAndNeverMovesOff) {
     EXPECT_EQ(presses, 1) << "a still finger on a sliding button";
 }
 
+// Each finger is a touch of its own: a second one on the button is left to what lies beneath, so
+// that it cannot undo the first one's moving off.
+TEST_F(Engine, AButtonFollowsOneTouchAtATime) {
+    int presses = 0;
+    probe(*scene, 'b');
+    auto button = std::make_unique<PictureButton>("1.png", [&](Node& /*it*/) { ++presses; });
+    const Point inside = screenCentre;
+    const Point outside = screenCentre + button->size().centre() + Point{1, 1};
+    scene->addChild(std::make_unique<ButtonGroup>(std::move(button)));
+
+    game.press(inside, 1);
+    game.move(outside, 1);
+    game.press(inside, 2);
+    game.lift(inside, 1);
+    EXPECT_EQ(presses, 0) << "the first finger moved off";
+    game.lift(inside, 2);
+    EXPECT_EQ(presses, 0) << "the second was not the button's";
+    EXPECT_EQ(journal, "b");
+
+    game.press(inside, 3);
+    game.lift(inside, 3);
+    EXPECT_EQ(presses, 1) << "once both are up, a new touch is the button's";
+}
+
 TEST_F(Engine, PausingStopsANodeInMidTouchButNotItsChildren) {
     Probe& parent = probe(*scene, 'p', true);
     Probe& child = probe(parent, 'c');
@@ -144,6 +168,27 @@ TEST_F(Engine, TicksCountFromShowingAndDoNotDrift) {
     EXPECT_EQ(ticks, 169);
     game.advance(10s + 17ms);
     EXPECT_EQ(ticks, 180);
+}
+
+// A tick may schedule its own node anew or pause it; an interval of no time is refused at once.
+TEST_F(Engine, ATickMayRescheduleOrStopItsOwnNode) {
+    std::string ticks;
+    Probe& node = probe(*scene, 'n');
+    // What the first tick holds outlives its own replacement.
+    node.schedule(1s, [&, first = std::string(64, 'a')] {
+        node.schedule(2s, [&] {
+            ticks += 'b';
+            if (ticks.size() == 3) node.pause();
+        });
+        ticks += first.front();
+    });
+    game.advance(0s);
+    for (int second = 0; second < 10; ++second) game.advance(1s);
+    EXPECT_EQ(ticks, "abb") << "the new interval holds from the tick that set it, until paused";
+
+    for (const Duration interval : {Duration::zero(), Duration(-1s)}) {
+        EXPECT_THROW(node.schedule(interval, [] {}), std::invalid_argument);
+    }
 }
 
 TEST_F(Engine, AHandlerMayRemoveNodesEvenItsOwn) {

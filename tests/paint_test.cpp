@@ -78,6 +78,17 @@ struct Paint : testing::Test {
         game.paint();
     }
 
+    // goodMap with its layer there that many times.
+    static std::string withLayers(int layers) {
+        std::string map(goodMap);
+        const std::size_t start = map.find("<layer");
+        const std::size_t end = map.find("</map>");
+        const std::string layer = map.substr(start, end - start);
+        map.erase(start, end - start);
+        for (int count = 0; count < layers; ++count) map.insert(start, layer);
+        return map;
+    }
+
     std::unique_ptr<TileMap> load(std::string_view map) {
         assets.write("map.tmx", map);
         return std::make_unique<TileMap>("map.tmx");
@@ -191,14 +202,21 @@ TEST(Repaint, EveryFrameOfABoardMatchesOnePaintedAfresh) {
     }
 }
 
+// What Tiled would draw and the reader cannot is refused with what it is, as is any number that is
+// not one; so is a map too large to draw in a frame.
 TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
     const struct {
         std::string_view good;
-        const char* bad;
+        std::string bad;
         const char* cause;
+        int layers = 1;  ///< Of goodMap's own, before the change.
     } cases[] = {
         {"</map>", "", "damaged"},
-        {"orthogonal", "isometric", "orthogonal"},
+        {"", "<tiles/>", "not a tile map: it holds <tiles>, not <map>"},
+        {"</map>", "</map><map/>", "not a tile map: it holds more than a <map>"},
+        {"orthogonal", "isometric", "only orthogonal tile maps can be read"},
+        {R"(infinite="0")", R"(infinite="2")", "infinite tile maps are not supported"},
+        {R"(infinite="0")", R"(infinite="no")", R"(unusable "infinite")"},
         {R"(width="3" height="2")", R"(width="3000" height="3000")",
          "too large: 3000 by 3000 tiles; at most 100 by 100"},
         {R"(width="3" height="2")", R"(width="10000" height="10000")",
@@ -206,12 +224,41 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
         {R"(tilewidth="10" tileheight="10" infinite)",
          R"(tilewidth="100000" tileheight="10" infinite)",
          "too large: tiles of 100000 by 10; at most 4096 by 4096"},
-        {"csv", "base64", "CSV"},
+        {"", "", "the tile map has no layer", 0},
+        {"", "", "too many layers: 9; at most 8", 9},
+        {R"(width="3" height="2")", R"(width="100" height="100")",
+         "too large: 20000 tiles in all layers; at most 10000", 2},
+        {"</map>", R"(<layer name="B"><data encoding="base64">AQAA</data></layer></map>)", "CSV"},
         {R"(<image source="tiles.png"/>)", "", "embedded"},
+        {R"(firstgid="1")", R"(firstgid="1" source="tiles.tsx")",
+         "an external tile set is not supported"},
         {R"(columns="2")", R"(columns="0")", "columns"},
-        {R"(columns="2")", R"(columns="2" spacing="1")", "spacing"},
+        {R"(columns="2")", R"(columns="1")",
+         "tiles.png holds 2 columns of tiles, where the tile set says 1"},
+        {R"(columns="2")", R"(columns="2" spacing="1")",
+         "tiles.png holds 1 columns of tiles, where the tile set says 2"},
+        {R"(columns="2")", R"(columns="2" margin="abc")", R"(unusable "margin")"},
+        {R"(columns="2")", R"(columns="2" spacing="0.9")", R"(unusable "spacing")"},
         {R"(tilecount="2")", R"(tilecount="4")", "more tiles than"},
         {R"(tilecount="2")", R"(tilecount="2147483647")", "more tiles than"},
+        {R"(firstgid="1")", R"(firstgid="2147483647")",
+         "tile numbers up to 2147483648 do not fit; at most 268435455"},
+        {R"(<image)", R"(<tileoffset x="0" y="4"/><image)", "a tile offset is not supported"},
+        {R"(tiles.png")", R"(tiles.png" trans="ff00ff")", "a transparent colour is not supported"},
+        {"</tileset>", R"(<tile id="0"><animation/></tile></tileset>)",
+         "animated tiles are not supported"},
+        {"<layer ", R"(<layer visible="2" )", R"(unusable "visible")"},
+        {"<layer ", R"(<layer opacity="0.5" )", "layer opacity is not supported"},
+        {"<layer ", R"(<layer opacity="full" )", R"(unusable "opacity")"},
+        {"<layer ", R"(<layer offsety="-3" )", "a layer offset is not supported"},
+        {"<layer ", R"(<layer tintcolor="#ff0000" )", "a tint colour is not supported"},
+        {"<layer ", R"(<layer mode="multiply" )", R"("mode" on <layer> is not supported)"},
+        {"<layer ", R"(<layer width="2" )", "a layer's size is not the map's"},
+        {"</map>", R"(<group><layer name="B"/></group></map>)", "layer groups are not supported"},
+        {"</map>", "<objectgroup/></map>", "object layers are not supported"},
+        {"</map>", "<banana/></map>", "<banana> in <map> is not supported"},
+        {"2,2,0", "2,2,0<!-- the last row -->,1", "wrong tile count: more than 6 in a layer of 6"},
+        {"2,2,0", "2,2,<tile gid='1'/>0", "a CSV layer holds <tile>"},
         {"2,2,0", "2,2", "wrong tile count: 5 in a layer of 6"},
         {"2,2,0", "2,2,0,1,1", "wrong tile count: more than 6 in a layer of 6"},
         {"2,2,0", "2,2,0,", "a layer's tile numbers end with a comma"},
@@ -220,19 +267,30 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
         {"2,2,0", "2,2,x", "\"x\" is not a tile number"},
         {"2,2,0", "2,2,3", "out of range"},
         {"2,2,0", "2,2,-1", "out of range"},
-        {"2,2,0", "2,2,2147483649", "out of range"},
+        {"2,2,0", "2,2,2147483649", "flipped tiles are not supported"},
+        {"2,2,0", "2,2,268435457", "flipped tiles are not supported"},
+        {"2,2,0", "2,2,4294967297", "out of range"},
         {"2,2,0", "2,2,99999999999999999999", "out of range"},
     };
     const std::string map = (assets.folder / "map.tmx").string();
-    for (const auto& [good, bad, cause] : cases) {
-        std::string text(goodMap);
+    for (const auto& [good, bad, cause, layers] : cases) {
+        std::string text = withLayers(layers);
         text.replace(text.find(good), good.size(), bad);
         EXPECT_THAT([&] { load(text); }, failsWith(map.c_str(), cause)) << bad;
     }
-    std::string text(goodMap);
-    text.replace(text.find("tiles.png"), 5, "missing");
-    const std::string picture = (assets.folder / "missing.png").string();
-    EXPECT_THAT([&] { load(text); }, failsWith(picture.c_str(), "No such file"));
+
+    // A tile set's picture that cannot be read is named itself.
+    const struct {
+        const char* source;
+        std::string named;
+        const char* cause;
+    } pictures[] = {{"missing.png", (assets.folder / "missing.png").string(), "No such file"},
+                    {"/dev/zero", "/dev/zero", "is not a regular file"}};
+    for (const auto& [source, named, cause] : pictures) {
+        std::string text(goodMap);
+        text.replace(text.find("tiles.png"), 9, source);
+        EXPECT_THAT([&] { load(text); }, failsWith(named.c_str(), cause)) << source;
+    }
 }
 
 TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {

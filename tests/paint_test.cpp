@@ -293,6 +293,56 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
     }
 }
 
+// A hidden layer is not drawn, the text on both sides of a comment is read as one, and margin and
+// spacing move a tile within its picture; what Tiled leaves at its default changes nothing.
+TEST_F(Paint, ATileMapIsDrawnAsTiledShowsIt) {
+    constexpr std::uint32_t green = 0x00FF00;
+    constexpr std::uint32_t white = 0xFFFFFF;
+    // Two by two tiles of 10 pixels, with a magenta margin of 2 and spacing of 3 around them.
+    {
+        const Surface tiles(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 26, 25));
+        const Context context(cairo_create(tiles.get()));
+        cairo_set_source_rgb(context.get(), 1, 0, 1);
+        cairo_paint(context.get());
+        for (const auto& [x, y, colour] :
+             {std::tuple{2, 2, red}, {15, 2, green}, {2, 15, blue}, {15, 15, white}}) {
+            cairo_set_source_rgb(context.get(), (colour >> 16U & 0xFFU) / 255.,
+                                 (colour >> 8U & 0xFFU) / 255., (colour & 0xFFU) / 255.);
+            cairo_rectangle(context.get(), x, y, 10, 10);
+            cairo_fill(context.get());
+        }
+        cairo_surface_write_to_png(tiles.get(), (assets.folder / "spaced.png").c_str());
+    }
+    constexpr std::string_view map = R"(
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="5" height="1"
+     tilewidth="10" tileheight="10" infinite="0" nextlayerid="3">
+ <tileset firstgid="5" name="spaced" tilewidth="10" tileheight="10" spacing="3" margin="2"
+          tilecount="4" columns="2">
+  <tileoffset x="0" y="0"/>
+  <image source="spaced.png" width="26" height="25"/>
+ </tileset>
+ <layer id="1" name="Ground" width="5" height="1" opacity="1" offsetx="0.0">
+  <data encoding="csv">
+5,<!-- green, then those of the second row -->6<![CDATA[,7,]]>
+8,0
+</data>
+ </layer>
+ <layer id="2" name="Cover" width="5" height="1" visible="0">
+  <data encoding="csv">5,5,5,5,5</data>
+ </layer>
+</map>)";
+    for (const float scale : {1.F, 3.33F}) {
+        auto tileMap = load(map);
+        ASSERT_TRUE(tileMap->layer("Cover"));
+        tileMap->setScale(scale, scale);
+        show(std::move(tileMap));
+        std::vector<std::uint32_t> row(768);
+        for (int x = 0; x < 768; ++x) row[x] = game.pixel(x, 1023 - static_cast<int>(5 * scale));
+        row.erase(std::unique(row.begin(), row.end()), row.end());
+        EXPECT_THAT(row, testing::ElementsAre(red, green, blue, white, 0)) << scale;
+    }
+}
+
 TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {
     constexpr std::string_view alphabet = "0123456789012345-,\"<>/ x";
     std::mt19937 random(1);

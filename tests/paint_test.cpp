@@ -11,6 +11,7 @@
 #include "boards/easy/easy.h"
 #include "boards/hard/hard.h"
 #include "engine/tile_map.h"
+#include "platform/paint/shipped_files.h"
 #include "shell/menuscene.h"
 #include "tests/game_test.h"
 
@@ -340,6 +341,52 @@ TEST_F(Paint, ATileMapIsDrawnAsTiledShowsIt) {
         for (int x = 0; x < 768; ++x) row[x] = game.pixel(x, 1023 - static_cast<int>(5 * scale));
         row.erase(std::unique(row.begin(), row.end()), row.end());
         EXPECT_THAT(row, testing::ElementsAre(red, green, blue, white, 0)) << scale;
+    }
+}
+
+// The check at start reads the shipped maps as a board does, so that a map which could not be drawn
+// ends the game before any board is played, naming the map, or the picture that it names.
+TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
+    const auto nineLayers = [](std::string map) {
+        const std::size_t start = map.find(" <layer");
+        const std::string layer = map.substr(start, map.find("</map>") - start);
+        for (int more = 0; more < 8; ++more) map.insert(start, layer);
+        return map;
+    };
+    // Tile numbers that pass the largest int, as a board would draw them.
+    const auto pastInt = [](std::string map) {
+        map.replace(map.find(R"(firstgid="1")"), 12, R"(firstgid="2147483647")");
+        std::string tiles;
+        for (const char c : map.substr(map.find("<data"))) {
+            tiles += c == '1' ? "2147483647" : c == '2' ? "2147483648" : std::string(1, c);
+        }
+        return map.replace(map.find("<data"), std::string::npos, tiles);
+    };
+    const auto change = [](std::string_view from, std::string_view to) {
+        return [=](std::string map) { return map.replace(map.find(from), from.size(), to); };
+    };
+    const struct {
+        const char* map;
+        std::function<std::string(std::string)> spoil;
+        const char* named;  ///< The file that the line names, where it is not the map.
+        const char* cause;
+    } cases[] = {
+        {"ewgame.tmx", pastInt, nullptr, "tile numbers up to 2147483648 do not fit"},
+        {"hardgame.tmx", nineLayers, nullptr, "too many layers: 9; at most 8"},
+        {"mediumgame.tmx", change("2,1,2", "2,1,2147483650"), nullptr,
+         "flipped tiles are not supported"},
+        {"mediumgame.tmx", change("medium-tiles.png", "/dev/zero"), "/dev/zero",
+         "is not a regular file"},
+    };
+    for (const auto& [map, spoil, named, cause] : cases) {
+        const ScratchAssets assets;
+        const fs::path file = assets.folder / map;
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        assets.write(map, spoil(text.str()));
+        const std::string name = named ? named : file.string();
+        EXPECT_THAT([&] { checkShippedFiles(assets.folder); }, failsWith(name.c_str(), cause))
+            << map << ": " << cause;
     }
 }
 

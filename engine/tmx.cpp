@@ -276,8 +276,8 @@ private:
         TileLayerData layer{node.attribute("name").value(), true, {}};
         if (const auto visible = node.attribute("visible")) {
             const auto shown = wholeNumber(visible.value());
-            require(shown == 0 || shown == 1, unusable("visible"));
-            layer.visible = shown == 1;
+            require(shown && (*shown == 0 || *shown == 1), unusable("visible"));
+            layer.visible = *shown == 1;
         }
 
         // As Tiled reads it: the text on either side of a comment runs together.

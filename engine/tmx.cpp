@@ -225,8 +225,9 @@ private:
         TileSet& set = map_.tileSet;
         const auto image = node.child("image");
         set.picture = image.attribute("source").value();
-        require(!set.picture.empty() && !node.next_sibling("tileset"),
-                "only one embedded tile set with one picture can be read");
+        require(
+            !set.picture.empty() && !image.next_sibling("image") && !node.next_sibling("tileset"),
+            "only one embedded tile set with one picture can be read");
         checkAttributes(node, tileSetAttributes);
         checkChildren(node, tileSetChildren);
         checkAttributes(image, imageAttributes);
@@ -267,6 +268,7 @@ private:
         checkChildren(node, layerChildren);
         const auto data = node.child("data");
         require(is(data, "encoding", "csv"), "only CSV layers can be read");
+        require(!data.next_sibling("data"), "a layer has more than one <data>");
         checkAttributes(data, dataAttributes);
         for (const char* side : {"width", "height"}) {
             require(!node.attribute(side) ||

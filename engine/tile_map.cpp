@@ -21,10 +21,10 @@ const TileLayerData* TileMap::layer(std::string_view name) const {
 void TileMap::draw(Canvas& canvas) const {
     const TileSet& set = map_.tileSet;
     for (const TileLayerData& layer : map_.layers) {
+        if (!layer.visible) continue;
         for (int place = 0; place < std::ssize(layer.tiles); ++place) {
             if (layer.tiles[place] == 0) continue;
-            const int tile = layer.tiles[place] - set.firstTile;
-            canvas.drawTile(set.picture, tileAt(tile % set.columns, tile / set.columns),
+            canvas.drawTile(set.picture, pictureTile(layer.tiles[place] - set.firstTile),
                             tileAt(place % map_.columns, map_.rows - 1 - place / map_.columns));
         }
     }
@@ -34,6 +34,14 @@ Rect TileMap::tileAt(int column, int row) const {
     return {
         {static_cast<float>(column * map_.tileWidth), static_cast<float>(row * map_.tileHeight)},
         {static_cast<float>(map_.tileWidth), static_cast<float>(map_.tileHeight)}};
+}
+
+Rect TileMap::pictureTile(int tile) const {
+    const TileSet& set = map_.tileSet;
+    const int x = set.margin + tile % set.columns * (map_.tileWidth + set.spacing);
+    const int y = set.margin + tile / set.columns * (map_.tileHeight + set.spacing);
+    return {{static_cast<float>(x), static_cast<float>(y)},
+            {static_cast<float>(map_.tileWidth), static_cast<float>(map_.tileHeight)}};
 }
 
 }  // namespace wordsearch

@@ -20,6 +20,8 @@ private:
     void draw(Canvas& canvas) const override;
     /// The tile at a column and row that are counted from the corner with the least x and y.
     Rect tileAt(int column, int row) const;
+    /// Where a tile, counted from the tile set's first, lies in its picture.
+    Rect pictureTile(int tile) const;
 
     TileMapData map_;
     PictureHold tilesReady_;

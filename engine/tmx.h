@@ -1,4 +1,5 @@
-// Reads tile maps in the TMX format: orthogonal, with one embedded tile set and CSV layers.
+// Reads tile maps in the TMX format: orthogonal, with one embedded tile set and CSV layers. A map
+// is either read as Tiled shows it or refused, naming what it uses that cannot be drawn.
 #pragma once
 
 #include <string>
@@ -13,10 +14,13 @@ struct TileSet {
     int firstTile = 1;  ///< The number by which layers name the picture's top left tile.
     int columns = 0;
     int count = 0;
+    int margin = 0;   ///< Pixels around the tiles at the picture's top and left.
+    int spacing = 0;  ///< Pixels between neighbouring tiles.
 };
 
 struct TileLayerData {
     std::string name;
+    bool visible = true;
     std::vector<int> tiles;  ///< Row by row from the top left; 0 where there is no tile.
 };
 

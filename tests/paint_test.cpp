@@ -11,6 +11,7 @@
 #include "boards/easy/easy.h"
 #include "boards/hard/hard.h"
 #include "engine/tile_map.h"
+#include "platform/paint/shipped_files.h"
 #include "shell/menuscene.h"
 #include "tests/game_test.h"
 
@@ -76,6 +77,17 @@ struct Paint : testing::Test {
         game.open(std::move(scene));
         game.controller().resize(frame);
         game.paint();
+    }
+
+    // goodMap with its layer there that many times.
+    static std::string withLayers(int layers) {
+        std::string map(goodMap);
+        const std::size_t start = map.find("<layer");
+        const std::size_t end = map.find("</map>");
+        const std::string layer = map.substr(start, end - start);
+        map.erase(start, end - start);
+        for (int count = 0; count < layers; ++count) map.insert(start, layer);
+        return map;
     }
 
     std::unique_ptr<TileMap> load(std::string_view map) {
@@ -191,14 +203,21 @@ TEST(Repaint, EveryFrameOfABoardMatchesOnePaintedAfresh) {
     }
 }
 
+// What Tiled would draw and the reader cannot is refused with what it is, as is any number that is
+// not one; so is a map too large to draw in a frame.
 TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
     const struct {
         std::string_view good;
-        const char* bad;
+        std::string bad;
         const char* cause;
+        int layers = 1;  ///< Of goodMap's own, before the change.
     } cases[] = {
         {"</map>", "", "damaged"},
-        {"orthogonal", "isometric", "orthogonal"},
+        {"", "<tiles/>", "not a tile map: it holds <tiles>, not <map>"},
+        {"</map>", "</map><map/>", "not a tile map: it holds more than a <map>"},
+        {"orthogonal", "isometric", "only orthogonal tile maps can be read"},
+        {R"(infinite="0")", R"(infinite="2")", "infinite tile maps are not supported"},
+        {R"(infinite="0")", R"(infinite="no")", R"(unusable "infinite")"},
         {R"(width="3" height="2")", R"(width="3000" height="3000")",
          "too large: 3000 by 3000 tiles; at most 100 by 100"},
         {R"(width="3" height="2")", R"(width="10000" height="10000")",
@@ -206,12 +225,44 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
         {R"(tilewidth="10" tileheight="10" infinite)",
          R"(tilewidth="100000" tileheight="10" infinite)",
          "too large: tiles of 100000 by 10; at most 4096 by 4096"},
-        {"csv", "base64", "CSV"},
+        {"", "", "the tile map has no layer", 0},
+        {"", "", "too many layers: 9; at most 8", 9},
+        {R"(width="3" height="2")", R"(width="100" height="100")",
+         "too large: 20000 tiles in all layers; at most 10000", 2},
+        {"</map>", R"(<layer name="B"><data encoding="base64">AQAA</data></layer></map>)", "CSV"},
         {R"(<image source="tiles.png"/>)", "", "embedded"},
+        {"</tileset>", R"(<image source="tiles.png"/></tileset>)", "embedded"},
+        {R"(firstgid="1")", R"(firstgid="1" source="tiles.tsx")",
+         "an external tile set is not supported"},
         {R"(columns="2")", R"(columns="0")", "columns"},
-        {R"(columns="2")", R"(columns="2" spacing="1")", "spacing"},
+        {R"(columns="2")", R"(columns="1")",
+         "tiles.png holds 2 columns of tiles, where the tile set says 1"},
+        {R"(columns="2")", R"(columns="2" spacing="1")",
+         "tiles.png holds 1 columns of tiles, where the tile set says 2"},
+        {R"(columns="2")", R"(columns="2" margin="abc")", R"(unusable "margin")"},
+        {R"(columns="2")", R"(columns="2" spacing="0.9")", R"(unusable "spacing")"},
         {R"(tilecount="2")", R"(tilecount="4")", "more tiles than"},
         {R"(tilecount="2")", R"(tilecount="2147483647")", "more tiles than"},
+        {R"(firstgid="1")", R"(firstgid="2147483647")",
+         "tile numbers up to 2147483648 do not fit; at most 268435455"},
+        {R"(<image)", R"(<tileoffset x="0" y="4"/><image)", "a tile offset is not supported"},
+        {R"(tiles.png")", R"(tiles.png" trans="ff00ff")", "a transparent colour is not supported"},
+        {"</tileset>", R"(<tile id="0"><animation/></tile></tileset>)",
+         "animated tiles are not supported"},
+        {"<layer ", R"(<layer visible="2" )", R"(unusable "visible")"},
+        {"<layer ", R"(<layer opacity="0.5" )", "layer opacity is not supported"},
+        {"<layer ", R"(<layer opacity="full" )", R"(unusable "opacity")"},
+        {"<layer ", R"(<layer offsety="-3" )", "a layer offset is not supported"},
+        {"<layer ", R"(<layer tintcolor="#ff0000" )", "a tint colour is not supported"},
+        {"<layer ", R"(<layer mode="multiply" )", R"("mode" on <layer> is not supported)"},
+        {"<layer ", R"(<layer width="2" )", "a layer's size is not the map's"},
+        {"</map>", R"(<group><layer name="B"/></group></map>)", "layer groups are not supported"},
+        {"</map>", "<objectgroup/></map>", "object layers are not supported"},
+        {"</map>", "<banana/></map>", "<banana> in <map> is not supported"},
+        {"2,2,0", "2,2,0<!-- the last row -->,1", "wrong tile count: more than 6 in a layer of 6"},
+        {"2,2,0", "2,2,<tile gid='1'/>0", "a CSV layer holds <tile>"},
+        {"</data>", R"(</data><data encoding="csv">1,1,1,1,1,1</data>)",
+         "a layer has more than one <data>"},
         {"2,2,0", "2,2", "wrong tile count: 5 in a layer of 6"},
         {"2,2,0", "2,2,0,1,1", "wrong tile count: more than 6 in a layer of 6"},
         {"2,2,0", "2,2,0,", "a layer's tile numbers end with a comma"},
@@ -220,19 +271,126 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
         {"2,2,0", "2,2,x", "\"x\" is not a tile number"},
         {"2,2,0", "2,2,3", "out of range"},
         {"2,2,0", "2,2,-1", "out of range"},
-        {"2,2,0", "2,2,2147483649", "out of range"},
+        {"2,2,0", "2,2,2147483649", "flipped tiles are not supported"},
+        {"2,2,0", "2,2,268435457", "flipped tiles are not supported"},
+        {"2,2,0", "2,2,4294967297", "out of range"},
         {"2,2,0", "2,2,99999999999999999999", "out of range"},
     };
     const std::string map = (assets.folder / "map.tmx").string();
-    for (const auto& [good, bad, cause] : cases) {
-        std::string text(goodMap);
+    for (const auto& [good, bad, cause, layers] : cases) {
+        std::string text = withLayers(layers);
         text.replace(text.find(good), good.size(), bad);
         EXPECT_THAT([&] { load(text); }, failsWith(map.c_str(), cause)) << bad;
     }
-    std::string text(goodMap);
-    text.replace(text.find("tiles.png"), 5, "missing");
-    const std::string picture = (assets.folder / "missing.png").string();
-    EXPECT_THAT([&] { load(text); }, failsWith(picture.c_str(), "No such file"));
+
+    // A tile set's picture that cannot be read is named itself.
+    const struct {
+        const char* source;
+        std::string named;
+        const char* cause;
+    } pictures[] = {{"missing.png", (assets.folder / "missing.png").string(), "No such file"},
+                    {"/dev/zero", "/dev/zero", "is not a regular file"}};
+    for (const auto& [source, named, cause] : pictures) {
+        std::string text(goodMap);
+        text.replace(text.find("tiles.png"), 9, source);
+        EXPECT_THAT([&] { load(text); }, failsWith(named.c_str(), cause)) << source;
+    }
+}
+
+// A hidden layer is not drawn, the text on both sides of a comment is read as one, and margin and
+// spacing move a tile within its picture; what Tiled leaves at its default changes nothing.
+TEST_F(Paint, ATileMapIsDrawnAsTiledShowsIt) {
+    constexpr std::uint32_t green = 0x00FF00;
+    constexpr std::uint32_t white = 0xFFFFFF;
+    // Two by two tiles of 10 pixels, with a magenta margin of 2 and spacing of 3 around them.
+    {
+        const Surface tiles(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 26, 25));
+        const Context context(cairo_create(tiles.get()));
+        cairo_set_source_rgb(context.get(), 1, 0, 1);
+        cairo_paint(context.get());
+        for (const auto& [x, y, colour] :
+             {std::tuple{2, 2, red}, {15, 2, green}, {2, 15, blue}, {15, 15, white}}) {
+            cairo_set_source_rgb(context.get(), (colour >> 16U & 0xFFU) / 255.,
+                                 (colour >> 8U & 0xFFU) / 255., (colour & 0xFFU) / 255.);
+            cairo_rectangle(context.get(), x, y, 10, 10);
+            cairo_fill(context.get());
+        }
+        cairo_surface_write_to_png(tiles.get(), (assets.folder / "spaced.png").c_str());
+    }
+    constexpr std::string_view map = R"(
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="5" height="1"
+     tilewidth="10" tileheight="10" infinite="0" nextlayerid="3">
+ <tileset firstgid="5" name="spaced" tilewidth="10" tileheight="10" spacing="3" margin="2"
+          tilecount="4" columns="2">
+  <tileoffset x="0" y="0"/>
+  <image source="spaced.png" width="26" height="25"/>
+ </tileset>
+ <layer id="1" name="Ground" width="5" height="1" opacity="1" offsetx="0.0">
+  <data encoding="csv">
+5,<!-- green, then those of the second row -->6<![CDATA[,7,]]>
+8,0
+</data>
+ </layer>
+ <layer id="2" name="Cover" width="5" height="1" visible="0">
+  <data encoding="csv">5,5,5,5,5</data>
+ </layer>
+</map>)";
+    for (const float scale : {1.F, 3.33F}) {
+        auto tileMap = load(map);
+        ASSERT_TRUE(tileMap->layer("Cover"));
+        tileMap->setScale(scale, scale);
+        show(std::move(tileMap));
+        std::vector<std::uint32_t> row(768);
+        for (int x = 0; x < 768; ++x) row[x] = game.pixel(x, 1023 - static_cast<int>(5 * scale));
+        row.erase(std::unique(row.begin(), row.end()), row.end());
+        EXPECT_THAT(row, testing::ElementsAre(red, green, blue, white, 0)) << scale;
+    }
+}
+
+// The check at start reads the shipped maps as a board does, so that a map which could not be drawn
+// ends the game before any board is played, naming the map, or the picture that it names.
+TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
+    const auto nineLayers = [](std::string map) {
+        const std::size_t start = map.find(" <layer");
+        const std::string layer = map.substr(start, map.find("</map>") - start);
+        for (int more = 0; more < 8; ++more) map.insert(start, layer);
+        return map;
+    };
+    // Tile numbers that pass the largest int, as a board would draw them.
+    const auto pastInt = [](std::string map) {
+        map.replace(map.find(R"(firstgid="1")"), 12, R"(firstgid="2147483647")");
+        std::string tiles;
+        for (const char c : map.substr(map.find("<data"))) {
+            tiles += c == '1' ? "2147483647" : c == '2' ? "2147483648" : std::string(1, c);
+        }
+        return map.replace(map.find("<data"), std::string::npos, tiles);
+    };
+    const auto change = [](std::string_view from, std::string_view to) {
+        return [=](std::string map) { return map.replace(map.find(from), from.size(), to); };
+    };
+    const struct {
+        const char* map;
+        std::function<std::string(std::string)> spoil;
+        const char* named;  ///< The file that the line names, where it is not the map.
+        const char* cause;
+    } cases[] = {
+        {"ewgame.tmx", pastInt, nullptr, "tile numbers up to 2147483648 do not fit"},
+        {"hardgame.tmx", nineLayers, nullptr, "too many layers: 9; at most 8"},
+        {"mediumgame.tmx", change("2,1,2", "2,1,2147483650"), nullptr,
+         "flipped tiles are not supported"},
+        {"mediumgame.tmx", change("medium-tiles.png", "/dev/zero"), "/dev/zero",
+         "is not a regular file"},
+    };
+    for (const auto& [map, spoil, named, cause] : cases) {
+        const ScratchAssets assets;
+        const fs::path file = assets.folder / map;
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        assets.write(map, spoil(text.str()));
+        const std::string name = named ? named : file.string();
+        EXPECT_THAT([&] { checkShippedFiles(assets.folder); }, failsWith(name.c_str(), cause))
+            << map << ": " << cause;
+    }
 }
 
 TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {

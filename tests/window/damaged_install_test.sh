@@ -13,6 +13,10 @@ folder() { rm "$1" && mkdir "$1"; }
 endless() { ln -sf /dev/zero "$1"; }
 fifo() { rm "$1" && mkfifo "$1"; }
 swapped() { cp "$assets/ewgame.tmx" "$1"; }
+# Tile numbers past the largest int.
+pastInt() {
+  sed -i 's/firstgid="1"/firstgid="2147483647"/; /<data/,/<\/data>/{s/1/A/g; s/2/B/g; s/A/2147483647/g; s/B/2147483648/g}' "$1"
+}
 
 failures=0
 # FILE DAMAGE CAUSE
@@ -39,5 +43,6 @@ time.png swapped not a PNG file
 hard-tiles@2x.png fifo not a regular file
 mediumgame.tmx folder is a folder
 ewgame.tmx endless not a regular file
+hardgame.tmx pastInt do not fit
 CASES
 ((failures == 0))

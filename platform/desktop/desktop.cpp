@@ -15,6 +15,7 @@
 #include "engine/controller.h"
 #include "engine/log.h"
 #include "platform/desktop/input.h"
+#include "platform/desktop/running_game.h"
 #include "platform/desktop/window.h"
 #include "platform/paint/painter.h"
 #include "platform/paint/shipped_files.h"
@@ -47,6 +48,7 @@ public:
         const Size frame{static_cast<float>(size.x), static_cast<float>(size.y)};
         controller_.setView({title, frame});
         if (!application_.launch()) throw std::runtime_error("the game could not start");
+        if (quitRequested()) return;
         window_.emplace(video_, title, size);
 
         lastAdvance_ = SteadyClock::now();
@@ -141,6 +143,7 @@ int runOnDesktop(const std::filesystem::path& binary) noexcept {
     // The decoding threads would otherwise each keep an arena of their own.
     mallopt(M_ARENA_MAX, 1);
     try {
+        const RunningGame game;
         FrameLoop(findAssets(binary)).run();
         return EXIT_SUCCESS;
     } catch (const std::exception& failure) {

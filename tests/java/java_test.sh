@@ -43,6 +43,15 @@ second_game() {
   [[ $(grep -c 'a game is running already' err) == 1 ]]
 }
 
+quit_storm() {
+  "$java" -Xcheck:jni -Djava.library.path="$build" \
+    -cp "$build/wordsearch.jar:$(dirname "$probe")/probe.jar" QuitStorm 5 >out 2>err
+  # Whether a game got as far as its main menu, and asked for an advertisement, is up to the race.
+  printf 'game 0\n%.0s' {1..5} | diff - <(grep -vx 'ad load' out)
+  [[ $(grep -c startApplication err) == 1 ]]
+  ! grep -vE '^(main: startApplication|debug: screen (width|height): [0-9.]+)$' err
+}
+
 missing_asset() {
   cp "$build"/{wordsearch,libwordsearch.so} .
   local plain=0 hosted=0

@@ -78,7 +78,7 @@ const std::vector<SceneFactory>& allBoards() {
 
 GameDriver::GameDriver(const std::filesystem::path& assets, bool standInsWillDo)
     : assets_(assets), painter_(assets_, standInsWillDo) {
-    startApplication(nullptr);
+    startApplication();
     Application::instance().launch();
 }
 

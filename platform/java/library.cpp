@@ -37,7 +37,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     if (vm->GetEnv(&env, jniVersion) != JNI_OK) return JNI_ERR;
     try {
         setMethodLookup(javaMethodLookup(*vm));
-        startApplication(env);
+        startApplication();
         return jniVersion;
     } catch (const std::exception& failure) {
         logLine("error", failure.what());

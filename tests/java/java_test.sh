@@ -16,11 +16,14 @@ exports() {
 
 requests() {
   "$java" -Xcheck:jni -cp "$build/wordsearch.jar:$(dirname "$probe")/probe.jar" Probe "$probe" \
-    >out 2>err
-  printf 'ad load\nad show\n%.0s' {1..200} | diff - out
+    "$build/libwordsearch.so" >out 2>err
+  # The probe's rounds, the method it kept for another thread, and the game's own requests.
+  { printf 'ad load\nad show\n%.0s' {1..200} && printf 'ad load\nad load\nad show\n'; } |
+    diff - out
   for line in 'find class no/such/Class' 'find method .*absent' 'exception in Probe.fail'; do
     [[ $(grep -c "$line" err) == 200 ]]
   done
+  [[ $(grep -c 'this thread is not attached' err) == 1 ]]
 }
 
 interrupt() {

@@ -81,10 +81,11 @@ StaticMethod find(JavaVM& vm, JNIEnv& env, const MethodName& name) {
 MethodLookup javaMethodLookup(JavaVM& vm) {
     return [&vm](const MethodName& name) -> StaticMethod {
         void* env = nullptr;
-        if (vm.GetEnv(&env, jniVersion) == JNI_OK)
-            return find(vm, *static_cast<JNIEnv*>(env), name);
-        logLine("java", "this thread is not attached to the JVM");
-        return nullptr;
+        if (vm.GetEnv(&env, jniVersion) != JNI_OK) {
+            logLine("java", "this thread is not attached to the JVM");
+            return nullptr;
+        }
+        return find(vm, *static_cast<JNIEnv*>(env), name);
     };
 }
 

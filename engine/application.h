@@ -22,7 +22,7 @@ protected:
 };
 
 /// The start hook. The game defines it to make its Application; the platform calls it once, first
-/// of all, with the Java environment of the loading thread where there is one.
-void startApplication(void* javaEnvironment);
+/// of all.
+void startApplication();
 
 }  // namespace wordsearch

@@ -11,7 +11,8 @@ struct MethodName {
     const char* signature;
 };
 
-/// A static method without arguments or result, good for one call. Empty if it was not found.
+/// A static method without arguments or result, which may be kept and called on any thread. Empty
+/// if it was not found.
 using StaticMethod = std::function<void()>;
 using MethodLookup = std::function<StaticMethod(const MethodName&)>;
 

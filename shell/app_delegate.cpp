@@ -38,7 +38,7 @@ class AppDelegate : private Application {
 
 }  // namespace
 
-void startApplication(void* /*javaEnvironment*/) {
+void startApplication() {
     logLine("main", __func__);
     static AppDelegate delegate;
 }

@@ -80,7 +80,7 @@ GameDriver::GameDriver(const std::filesystem::path& assets, bool standInsWillDo)
     : assets_(assets, standInsWillDo ? std::function<void()>([this] { wakes_.wake(); })
                                      : std::function<void()>()),
       painter_(assets_) {
-    startApplication(nullptr);
+    startApplication();
     Application::instance().launch();
 }
 

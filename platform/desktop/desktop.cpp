@@ -14,6 +14,7 @@
 #include "engine/controller.h"
 #include "engine/log.h"
 #include "platform/desktop/input.h"
+#include "platform/desktop/running_game.h"
 #include "platform/desktop/window.h"
 #include "platform/paint/painter.h"
 #include "platform/paint/shipped_files.h"
@@ -50,6 +51,7 @@ public:
                 return true;
             },
             Priority::Shown);
+        if (quitRequested()) return;
         window_.emplace(video_, title, size);
 
         lastAdvance_ = SteadyClock::now();
@@ -150,6 +152,7 @@ int runOnDesktop(const std::filesystem::path& binary) noexcept {
     // The decoding threads would otherwise each keep an arena of their own.
     mallopt(M_ARENA_MAX, 1);
     try {
+        const RunningGame game;
         FrameLoop(findAssets(binary)).run();
         return EXIT_SUCCESS;
     } catch (const std::exception& failure) {

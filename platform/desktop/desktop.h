@@ -10,4 +10,8 @@ namespace wordsearch {
 /// code.
 int runOnDesktop(const std::filesystem::path& binary) noexcept;
 
+/// Ends the game that runs, as soon as it can and with success, even before its window is open.
+/// Safe from any thread at any moment; where no game runs, it does nothing.
+void requestQuit() noexcept;
+
 }  // namespace wordsearch

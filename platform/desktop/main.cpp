@@ -2,6 +2,6 @@
 #include "platform/desktop/desktop.h"
 
 int main() {
-    wordsearch::startApplication(nullptr);
+    wordsearch::startApplication();
     return wordsearch::runOnDesktop("/proc/self/exe");
 }

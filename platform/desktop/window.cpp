@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/desktop/running_game.h"
+
 namespace wordsearch {
 namespace {
 
@@ -50,13 +52,17 @@ Video::Video() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("no display to open a window on");
+    if (startSdl(SDL_INIT_VIDEO) != 0) fail("no display to open a window on");
 
     // On X11 this keeps OpenGL from loading. The other drivers cannot show a surface without it.
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_StopTextInput();  // An input method would keep keys for itself.
+}
+
+Video::~Video() {
+    quitSdl();
 }
 
 SDL_Point Video::openingSize() const {

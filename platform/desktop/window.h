@@ -17,7 +17,7 @@ public:
     Video();
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
-    ~Video() { SDL_Quit(); }
+    ~Video();
 
     /// 768 by 1024, or the largest size of that shape that fits the screen with its title bar.
     SDL_Point openingSize() const;

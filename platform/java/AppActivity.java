@@ -27,7 +27,7 @@ public final class AppActivity {
 
     /** The JVM keeps Ctrl-C to itself, so the game is told here, and its status stands. */
     private static void endWithTheGame() {
-        // Asked repeatedly, as the window may not be open yet; but a stuck game is not waited for.
+        // Asked repeatedly, as the game may not have begun yet; but a stuck game is not waited for.
         for (int attempt = 0; attempt < 50 && !status.isDone(); ++attempt) {
             quit();
             LockSupport.parkNanos(TimeUnit.MILLISECONDS.toNanos(100));
@@ -38,6 +38,6 @@ public final class AppActivity {
     /** Plays until the game ends and answers the exit status; a failure at once if one runs. */
     private static native int play();
 
-    /** Asks the game to end, from any thread. Does nothing while there is no window. */
+    /** Ends the game that is played, from any thread at any moment. Does nothing while none is. */
     private static native void quit();
 }

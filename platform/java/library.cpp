@@ -1,5 +1,4 @@
 // What the JVM calls: the load handler and the activity's native methods.
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include <atomic>
@@ -38,7 +37,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     if (vm->GetEnv(&env, jniVersion) != JNI_OK) return JNI_ERR;
     try {
         setMethodLookup(javaMethodLookup(*vm));
-        startApplication(env);
+        startApplication();
         return jniVersion;
     } catch (const std::exception& failure) {
         logLine("error", failure.what());
@@ -57,8 +56,7 @@ JNIEXPORT jint Java_game_quorvin_plumefarrowen_AppActivity_play(JNIEnv* /*env*/,
 }
 
 JNIEXPORT void Java_game_quorvin_plumefarrowen_AppActivity_quit(JNIEnv* /*env*/, jclass /*type*/) {
-    SDL_Event event{.type = SDL_QUIT};
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PushEvent(&event);
+    requestQuit();
 }
 
 }  // extern "C"

@@ -1,8 +1,17 @@
-/** Runs the native probe, and gives it a method that throws. */
+/**
+ * Runs the native probe, and the game's own requests, on a thread other than the one that loaded
+ * the libraries; and gives the probe a method that throws.
+ */
 public final class Probe {
-    public static void main(String[] arguments) {
+    public static void main(String[] arguments) throws Exception {
         System.load(arguments[0]);
-        request();
+        System.load(arguments[1]);
+        Thread asker = new Thread(() -> {
+            request();
+            requestThroughTheGame(arguments[1]);
+        });
+        asker.start();
+        asker.join();
     }
 
     static void fail() {
@@ -10,4 +19,6 @@ public final class Probe {
     }
 
     private static native void request();
+
+    private static native void requestThroughTheGame(String library);
 }

@@ -17,30 +17,15 @@ public final class SecondGame {
             }
         });
         System.loadLibrary("wordsearch");
-        Method play = activityMethod("play");
+        Method play = Activity.method("play");
 
-        CompletableFuture<Object> first = CompletableFuture.supplyAsync(() -> call(play));
+        CompletableFuture<Object> first = CompletableFuture.supplyAsync(() -> Activity.call(play));
         running.get(30, TimeUnit.SECONDS);
         // A refusal is at once; the deadline only keeps a hung game from stalling the test.
-        Object second = CompletableFuture.supplyAsync(() -> call(play)).get(10, TimeUnit.SECONDS);
+        Object second = CompletableFuture.supplyAsync(() -> Activity.call(play)).get(10, TimeUnit.SECONDS);
         out.println("second " + second);
         out.println("first still running " + !first.isDone());
-        call(activityMethod("quit"));
+        Activity.call(Activity.method("quit"));
         out.println("first " + first.get(30, TimeUnit.SECONDS));
-    }
-
-    private static Method activityMethod(String name) throws ReflectiveOperationException {
-        Method method =
-                Class.forName("game.quorvin.plumefarrowen.AppActivity").getDeclaredMethod(name);
-        method.setAccessible(true);
-        return method;
-    }
-
-    private static Object call(Method method) {
-        try {
-            return method.invoke(null);
-        } catch (ReflectiveOperationException failure) {
-            throw new IllegalStateException(failure);
-        }
     }
 }

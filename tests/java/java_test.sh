@@ -16,11 +16,14 @@ exports() {
 
 requests() {
   "$java" -Xcheck:jni -cp "$build/wordsearch.jar:$(dirname "$probe")/probe.jar" Probe "$probe" \
-    >out 2>err
-  printf 'ad load\nad show\n%.0s' {1..200} | diff - out
+    "$build/libwordsearch.so" >out 2>err
+  # The probe's rounds, the method it kept for another thread, and the game's own requests.
+  { printf 'ad load\nad show\n%.0s' {1..200} && printf 'ad load\nad load\nad show\n'; } |
+    diff - out
   for line in 'find class no/such/Class' 'find method .*absent' 'exception in Probe.fail'; do
     [[ $(grep -c "$line" err) == 200 ]]
   done
+  [[ $(grep -c 'this thread is not attached' err) == 1 ]]
 }
 
 interrupt() {
@@ -41,6 +44,15 @@ second_game() {
     -cp "$build/wordsearch.jar:$(dirname "$probe")/probe.jar" SecondGame >out 2>err
   printf '%s\n' 'ad load' 'second 1' 'first still running true' 'first 0' | diff - out
   [[ $(grep -c 'a game is running already' err) == 1 ]]
+}
+
+quit_storm() {
+  "$java" -Xcheck:jni -Djava.library.path="$build" \
+    -cp "$build/wordsearch.jar:$(dirname "$probe")/probe.jar" QuitStorm 5 >out 2>err
+  # Whether a game got as far as its main menu, and asked for an advertisement, is up to the race.
+  printf 'game 0\n%.0s' {1..5} | diff - <(grep -vx 'ad load' out)
+  [[ $(grep -c startApplication err) == 1 ]]
+  ! grep -vE '^(main: startApplication|debug: screen (width|height): [0-9.]+)$' err
 }
 
 missing_asset() {

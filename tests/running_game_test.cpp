@@ -1,0 +1,72 @@
+// Requests to end the game, which another thread may make at any moment of a game's life.
+#include "platform/desktop/running_game.h"
+
+#include <gtest/gtest.h>
+
+#include <stop_token>
+#include <thread>
+
+#include "platform/desktop/desktop.h"
+
+namespace wordsearch {
+namespace {
+
+// SDL's events alone need no display.
+constexpr Uint32 events = SDL_INIT_EVENTS;
+
+int quitEvents() {
+    int count = 0;
+    for (SDL_Event event; SDL_PollEvent(&event);) count += event.type == SDL_QUIT;
+    return count;
+}
+
+TEST(RunningGame, ARequestEndsOnlyTheGameThatRuns) {
+    requestQuit();
+    {
+        const RunningGame before;
+        EXPECT_FALSE(quitRequested()) << "a request before the game is not for it";
+        ASSERT_EQ(startSdl(events), 0);
+        EXPECT_EQ(quitEvents(), 0);
+        quitSdl();
+    }
+    requestQuit();
+    {
+        const RunningGame game;
+        EXPECT_FALSE(quitRequested()) << "a request after the last game is not for the next";
+        requestQuit();
+        requestQuit();
+        EXPECT_TRUE(quitRequested()) << "a request before SDL is up is remembered";
+        ASSERT_EQ(startSdl(events), 0);
+        EXPECT_EQ(quitEvents(), 1) << "and becomes SDL's own request once it is up";
+        requestQuit();
+        EXPECT_EQ(quitEvents(), 0) << "one event is enough for a game";
+        quitSdl();
+        requestQuit();
+    }
+    const RunningGame next;
+    EXPECT_FALSE(quitRequested()) << "nor is the last game's request";
+    ASSERT_EQ(startSdl(events), 0);
+    EXPECT_EQ(quitEvents(), 0);
+    requestQuit();
+    EXPECT_EQ(quitEvents(), 1) << "a request while SDL is up is an event at once";
+    quitSdl();
+}
+
+TEST(RunningGame, RequestsFromManyThreadsAreSafeThroughoutGames) {
+    // Each asks until it is stopped, as the test ends or fails.
+    const auto ask = [](const std::stop_token& stop) {
+        while (!stop.stop_requested()) requestQuit();
+    };
+    const std::jthread askers[] = {std::jthread(ask), std::jthread(ask), std::jthread(ask)};
+    for (int round = 0; round < 200; ++round) {
+        const RunningGame game;
+        ASSERT_EQ(startSdl(events), 0);
+        // The event may still be on its way from an asker that has just seen SDL up.
+        while (quitEvents() == 0) std::this_thread::yield();
+        EXPECT_TRUE(quitRequested());
+        quitSdl();
+    }
+}
+
+}  // namespace
+}  // namespace wordsearch

@@ -45,8 +45,13 @@ TEST(Workers, AFrameNeverWaitsForBusyWorkers) {
     const Job<bool> second = gate.hold(workers, Priority::Shown);
     gate.awaitHeld(2);
     Ran ran;
-    workers.runAll({[&] { ran.as('a')(); }, [&] { ran.as('b')(); }, [&] { ran.as('c')(); }});
-    EXPECT_EQ(ran.seen(), "abc") << "all done on this thread, in order";
+    std::vector<Job<bool>> frame;
+    for (const char name : {'a', 'b', 'c'})
+        frame.push_back(workers.submit(ran.as(name), Priority::Frame));
+    for (const Job<bool>& job : frame) job.get();
+    std::string seen = ran.seen();
+    std::ranges::sort(seen);
+    EXPECT_EQ(seen, "abc") << "done by the frame's own worker and this thread";
     gate.open();
 }
 

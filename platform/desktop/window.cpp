@@ -84,14 +84,21 @@ Size Window::size() const {
     return toSize(width, height);
 }
 
-Size Window::frameSize() {
-    return toSize(surface().w, surface().h);
+Size Window::frameSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
+    return toSize(width, height);
 }
 
 void Window::show(Controller& controller, Painter& painter) {
-    // The surface may be ahead of the resize events that have been read so far.
-    controller.resize(frameSize());
+    // Pictures are scaled on the workers while SDL makes a surface of a new size.
+    painter.prepare(controller);
     const SDL_Surface& frame = surface();
+    // The surface may be ahead of the resize events that have been read so far.
+    if (const Size size = toSize(frame.w, frame.h); size != controller.view()->frameSize) {
+        controller.resize(size);
+    }
     painter.paint(controller, {frame.pixels, frame.w, frame.h, frame.pitch});
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("cannot show the picture");
 }

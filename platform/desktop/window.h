@@ -30,7 +30,8 @@ public:
 
     /// In the units of mouse events. On a high-density screen that is less than the frame size.
     Size size() const;
-    Size frameSize();
+    /// In pixels, as the window system has it; the surface to paint on follows at the next frame.
+    Size frameSize() const;
     bool hasFocus() const { return SDL_GetKeyboardFocus() == window_.get(); }
 
     void show(Controller& controller, Painter& painter);

@@ -37,21 +37,36 @@ cairo_t* pen(cairo_t* context, const Transform& toFrame, Colour colour) {
 
 }  // namespace
 
-void Painter::paint(Controller& controller, const PixelBuffer& buffer) {
+void Painter::prepare(Controller& controller) {
     const View& view = *controller.view();
     designToFrame_ = view.designToFrame();
     PictureStore& store = assets_.pictures();
     store.setDensity(densityFor(view.frameSize, view.designSize));
     store.beginFrame();
+    preparedFor_.reset();
     calls_.clear();
     controller.paint(*this);
+
+    // Those below the snapshot are readied too, for the time it no longer serves.
+    std::vector<const PictureCache::Request*> pictures;
+    for (const Call& call : calls_) {
+        if (const auto* copy = std::get_if<Copy>(&call)) pictures.push_back(&copy->picture);
+    }
+    pictures_.prepare(pictures);
+    preparedFor_ = view.frameSize;
+}
+
+void Painter::paint(Controller& controller, const PixelBuffer& buffer) {
+    if (preparedFor_ != controller.view()->frameSize) prepare(controller);
+    preparedFor_.reset();
+    pictures_.finish();
 
     const Surface target(cairo_image_surface_create_for_data(
         static_cast<unsigned char*>(buffer.pixels), CAIRO_FORMAT_RGB24, buffer.width, buffer.height,
         buffer.bytesPerRow));
     carryOutChanges(target.get());
     // A frame with stand-ins is painted whole again once they can go.
-    if (!store.showedStandIns()) lastCalls_.swap(calls_);
+    if (!assets_.pictures().showedStandIns()) lastCalls_.swap(calls_);
 }
 
 void Painter::carryOutChanges(cairo_surface_t* target) {
@@ -65,13 +80,6 @@ void Painter::carryOutChanges(cairo_surface_t* target) {
     lastCalls_.clear();
     lastChange_ = change;
     snapshotAt_ = 0;
-
-    // Those below the snapshot are readied too, for the time it no longer serves.
-    std::vector<const PictureCache::Request*> pictures;
-    for (const Call& call : calls_) {
-        if (const auto* copy = std::get_if<Copy>(&call)) pictures.push_back(&copy->picture);
-    }
-    pictures_.prepare(pictures);
 
     const Context context(cairo_create(target));
     if (from > 0) copyAll(snapshot_.get(), context.get());

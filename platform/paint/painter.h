@@ -6,6 +6,7 @@
 // stroke following the finger), and starts from that.
 #pragma once
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -28,7 +29,12 @@ class Painter : private Canvas {
 public:
     explicit Painter(AssetFolder& assets) : assets_(assets), pictures_(assets.pictures()) {}
 
-    /// The buffer has the frame size of the controller's view. What it held before is not read.
+    /// Writes the frame down at the frame size of the controller's view, and begins to ready its
+    /// pictures on the workers, so that the caller may do other work meanwhile.
+    void prepare(Controller& controller);
+    /// Paints the frame that was prepared, or one written down anew if the view's frame size is no
+    /// longer what it was prepared for. The buffer has the frame size of the controller's view.
+    /// What it held before is not read.
     void paint(Controller& controller, const PixelBuffer& buffer);
 
 private:
@@ -83,6 +89,7 @@ private:
     Transform designToFrame_;
     Transform nodeToFrame_;
 
+    std::optional<Size> preparedFor_;
     std::vector<Call> calls_;
     std::vector<Call> lastCalls_;
     /// Where the last frame began to differ from the one before it.

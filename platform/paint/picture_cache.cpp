@@ -1,6 +1,7 @@
 #include "platform/paint/picture_cache.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -68,51 +69,74 @@ bool isWhole(const PictureCache::Request& request, cairo_surface_t* picture) {
 }  // namespace
 
 void PictureCache::prepare(const std::vector<const Request*>& requests) {
+    finish();
     std::map<Request, Copy> copies;
-    std::vector<Surface> sources;  // Kept until the jobs that read them are done.
-    std::vector<cairo_surface_t*> scaled;
-    std::vector<std::function<void()>> jobs;
-    for (const Request* request : requests) {
-        if (copies.contains(*request)) continue;  // Asked for twice in one frame.
-        const auto kept = copies_.find(*request);
-        // A sharp copy that is kept needs no decoded picture.
-        if (kept != copies_.end() && kept->second.density == store_.density()) {
-            copies.insert(copies_.extract(kept));
-            continue;
+    try {
+        for (const Request* request : requests) {
+            if (copies.contains(*request)) continue;  // Asked for twice in one frame.
+            const auto kept = copies_.find(*request);
+            // A sharp copy that is kept needs no decoded picture.
+            if (kept != copies_.end() && kept->second.density == store_.density()) {
+                copies.insert(copies_.extract(kept));
+                continue;
+            }
+            PictureStore::Decoded source = store_.picture(request->file);
+            if (kept != copies_.end() && kept->second.density == source.density) {
+                copies.insert(copies_.extract(kept));  // The same stand-in as before.
+                continue;
+            }
+            if (isWhole(*request, source.surface.get())) {
+                copies.emplace(*request, Copy{std::move(source.surface), source.density});
+                continue;
+            }
+            copies.emplace(*request, Copy{scale(*request, source), source.density});
+            sources_.push_back(std::move(source.surface));
         }
-        PictureStore::Decoded source = store_.picture(request->file);
-        if (kept != copies_.end() && kept->second.density == source.density) {
-            copies.insert(copies_.extract(kept));  // The same stand-in as before.
-            continue;
-        }
-        if (isWhole(*request, source.surface.get())) {
-            copies.emplace(*request, Copy{std::move(source.surface), source.density});
-            continue;
-        }
-
-        std::optional<PixelRect> part;
-        if (request->part != PixelRect{}) {
-            const int density = source.density;
-            part = {request->part.x * density, request->part.y * density,
-                    request->part.width * density, request->part.height * density};
-        }
-        const Pixels from(source.surface.get());
-        Surface copy(cairo_image_surface_create(from.format, request->width, request->height));
-        const Pixels onto(copy.get());
-        const int rows = std::max(1, bandPixels / request->width);
-        for (int first = 0; first < request->height; first += rows) {
-            const int band = std::min(rows, request->height - first);
-            jobs.emplace_back([=] { scaleBand(from, part, onto, first, band); });
-        }
-        sources.push_back(std::move(source.surface));
-        scaled.push_back(copy.get());
-        copies.emplace(*request, Copy{std::move(copy), source.density});
+    } catch (...) {
+        finish();  // The scaling under way writes into the copies.
+        throw;
     }
-    store_.workers().runAll(jobs);
+    copies_ = std::move(copies);
+}
+
+Surface PictureCache::scale(const Request& request, const PictureStore::Decoded& source) {
+    std::optional<PixelRect> part;
+    if (request.part != PixelRect{}) {
+        const int density = source.density;
+        part = {request.part.x * density, request.part.y * density, request.part.width * density,
+                request.part.height * density};
+    }
+    const Pixels from(source.surface.get());
+    Surface copy(cairo_image_surface_create(from.format, request.width, request.height));
+    const Pixels onto(copy.get());
+    scaled_.push_back(copy.get());
+    const int rows = std::max(1, bandPixels / request.width);
+    for (int first = 0; first < request.height; first += rows) {
+        const int band = std::min(rows, request.height - first);
+        scaling_.push_back(store_.workers().submit<void>(
+            [=] { scaleBand(from, part, onto, first, band); }, Priority::Frame));
+    }
+    return copy;
+}
+
+void PictureCache::finish() {
+    if (scaling_.empty()) return;
+    // Every band is waited for, even after a failure: they write into the copies.
+    std::exception_ptr failure;
+    for (const Job<void>& band : scaling_) {
+        try {
+            band.get();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    scaling_.clear();
+    sources_.clear();
     // Written through surfaces of their own, which Cairo must be told of: it takes a new surface
     // for clear, and would draw nothing of it.
-    for (cairo_surface_t* copy : scaled) cairo_surface_mark_dirty(copy);
-    copies_ = std::move(copies);
+    for (cairo_surface_t* copy : scaled_) cairo_surface_mark_dirty(copy);
+    scaled_.clear();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace wordsearch

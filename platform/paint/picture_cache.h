@@ -34,10 +34,12 @@ public:
 
     explicit PictureCache(PictureStore& store) : store_(store) {}
 
-    /// Readies all that a frame will ask for, scaling side by side what must be scaled, and lets go
-    /// of the rest. Throws AssetError for a picture that cannot be decoded.
+    /// Begins to ready all that a frame will ask for, scaling on the workers what must be scaled,
+    /// and lets go of the rest. Throws AssetError for a picture that cannot be decoded.
     void prepare(const std::vector<const Request*>& requests);
-    /// One that `prepare` readied.
+    /// Waits until what `prepare` began is done.
+    void finish();
+    /// One that `prepare` readied, once it is finished.
     cairo_surface_t* get(const Request& request) const { return copies_.at(request).surface.get(); }
 
 private:
@@ -49,6 +51,13 @@ private:
 
     PictureStore& store_;
     std::map<Request, Copy> copies_;
+
+    /// Begins to scale the picture onto a new copy, in bands.
+    Surface scale(const Request& request, const PictureStore::Decoded& source);
+
+    std::vector<Job<void>> scaling_;
+    std::vector<Surface> sources_;          ///< Read by the scaling under way,
+    std::vector<cairo_surface_t*> scaled_;  ///< and written.
 };
 
 }  // namespace wordsearch

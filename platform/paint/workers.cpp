@@ -4,22 +4,26 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <exception>
+#include <span>
 
 namespace wordsearch {
 namespace {
 
-// Below the game's thread, so that where cores are few a frame's own work goes first.
-constexpr int workerNiceness = 10;
+// Below the game's thread and the frame's workers, so that where cores are few a frame goes first.
+constexpr int laterWorkNiceness = 10;
 
 }  // namespace
 
 Workers::Workers(unsigned count) {
     for (unsigned i = 0; i < count; ++i) {
         threads_.emplace_back([this](const std::stop_token& stop) {
-            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), workerNiceness);
-            work(stop);
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), laterWorkNiceness);
+            work(stop, queues_.size());
         });
+    }
+    // Work for the frame is shared with the game's thread, which does its share as it waits.
+    for (unsigned i = 1; i < count; ++i) {
+        threads_.emplace_back([this](const std::stop_token& stop) { work(stop, 1); });
     }
 }
 
@@ -42,22 +46,7 @@ void Workers::post(const std::shared_ptr<Task>& task, Priority priority) {
         const std::scoped_lock lock(mutex_);
         queues_.at(static_cast<std::size_t>(priority)).push_back(task);
     }
-    posted_.notify_one();
-}
-
-void Workers::runAll(const std::vector<std::function<void()>>& jobs) {
-    std::vector<Job<void>> posted;
-    for (const auto& job : jobs) posted.push_back(submit<void>(job, Priority::Frame));
-    // The jobs may use what the caller holds, so every one is waited for even after a failure.
-    std::exception_ptr failure;
-    for (const Job<void>& job : posted) {
-        try {
-            job.get();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
-    if (failure) std::rethrow_exception(failure);
+    posted_.notify_all();  // Not every thread serves every kind.
 }
 
 void Workers::waitUntilIdle() {
@@ -67,13 +56,14 @@ void Workers::waitUntilIdle() {
     });
 }
 
-void Workers::work(const std::stop_token& stop) {
+void Workers::work(const std::stop_token& stop, std::size_t kinds) {
     std::unique_lock lock(mutex_);
-    const auto queued = [this] {
-        return std::ranges::find_if_not(queues_, &decltype(queues_)::value_type::empty);
+    const auto served = std::span(queues_).first(kinds);
+    const auto queued = [served] {
+        return std::ranges::find_if_not(served, &decltype(queues_)::value_type::empty);
     };
     // Woken by the stop, the wait answers whether work is queued; that work is dropped.
-    while (posted_.wait(lock, stop, [&] { return queued() != queues_.end(); }) &&
+    while (posted_.wait(lock, stop, [&] { return queued() != served.end(); }) &&
            !stop.stop_requested()) {
         std::shared_ptr<Task> task = queued()->front().lock();  // None if it was dropped.
         queued()->pop_front();

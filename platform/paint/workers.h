@@ -57,6 +57,7 @@ private:
 
 class Workers {
 public:
+    /// `count` threads for any work, and one fewer for frame work alone.
     explicit Workers(unsigned count);
     /// Stops, and waits for the jobs under way.
     ~Workers();
@@ -84,9 +85,6 @@ public:
         post(task, priority);
         return job;
     }
-    /// Does the jobs side by side as frame work, this thread among the workers, and returns once
-    /// all are done. Throws what one threw.
-    void runAll(const std::vector<std::function<void()>>& jobs);
     /// Returns once every job submitted so far is done or dropped, so that what they used can be
     /// measured.
     void waitUntilIdle();
@@ -95,7 +93,8 @@ public:
 
 private:
     void post(const std::shared_ptr<Task>& task, Priority priority);
-    void work(const std::stop_token& stop);
+    /// Serves the first `kinds` of work, in the order of their priority.
+    void work(const std::stop_token& stop, std::size_t kinds);
 
     std::mutex mutex_;
     std::condition_variable_any posted_;

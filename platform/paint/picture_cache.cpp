@@ -70,7 +70,7 @@ bool isWhole(const PictureCache::Request& request, cairo_surface_t* picture) {
 
 void PictureCache::prepare(const std::vector<const Request*>& requests) {
     finish();
-    std::map<Request, Copy> copies;
+    Copies copies;
     try {
         for (const Request* request : requests) {
             if (copies.contains(*request)) continue;  // Asked for twice in one frame.
@@ -83,23 +83,20 @@ void PictureCache::prepare(const std::vector<const Request*>& requests) {
             PictureStore::Decoded source = store_.picture(request->file);
             if (kept != copies_.end() && kept->second.density == source.density) {
                 copies.insert(copies_.extract(kept));  // The same stand-in as before.
-                continue;
+            } else if (isWhole(*request, source.surface.get())) {
+                copies.emplace(*request, Copy{std::move(source.surface), source.density, {}, {}});
+            } else {
+                copies.emplace(*request, scale(*request, std::move(source)));
             }
-            if (isWhole(*request, source.surface.get())) {
-                copies.emplace(*request, Copy{std::move(source.surface), source.density});
-                continue;
-            }
-            copies.emplace(*request, Copy{scale(*request, source), source.density});
-            sources_.push_back(std::move(source.surface));
         }
     } catch (...) {
-        finish();  // The scaling under way writes into the copies.
+        finish(copies);  // The bands under way write into them.
         throw;
     }
     copies_ = std::move(copies);
 }
 
-Surface PictureCache::scale(const Request& request, const PictureStore::Decoded& source) {
+PictureCache::Copy PictureCache::scale(const Request& request, PictureStore::Decoded source) {
     std::optional<PixelRect> part;
     if (request.part != PixelRect{}) {
         const int density = source.density;
@@ -107,35 +104,42 @@ Surface PictureCache::scale(const Request& request, const PictureStore::Decoded&
                 request.part.height * density};
     }
     const Pixels from(source.surface.get());
-    Surface copy(cairo_image_surface_create(from.format, request.width, request.height));
-    const Pixels onto(copy.get());
-    scaled_.push_back(copy.get());
+    Copy copy{Surface(cairo_image_surface_create(from.format, request.width, request.height)),
+              source.density,
+              std::move(source.surface),
+              {}};
+    const Pixels onto(copy.surface.get());
     const int rows = std::max(1, bandPixels / request.width);
     for (int first = 0; first < request.height; first += rows) {
         const int band = std::min(rows, request.height - first);
-        scaling_.push_back(store_.workers().submit<void>(
+        copy.bands.push_back(store_.workers().submit<void>(
             [=] { scaleBand(from, part, onto, first, band); }, Priority::Frame));
     }
     return copy;
 }
 
 void PictureCache::finish() {
-    if (scaling_.empty()) return;
-    // Every band is waited for, even after a failure: they write into the copies.
+    finish(copies_);
+}
+
+void PictureCache::finish(Copies& copies) {
     std::exception_ptr failure;
-    for (const Job<void>& band : scaling_) {
-        try {
-            band.get();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
+    for (auto& [request, copy] : copies) {
+        if (copy.bands.empty()) continue;
+        // Every band is waited for, even after a failure: each writes into the copy.
+        for (const Job<void>& band : copy.bands) {
+            try {
+                band.get();
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
         }
+        copy.bands.clear();
+        copy.source = nullptr;
+        // Written through surfaces of their own, which Cairo must be told of: it takes a new
+        // surface for clear, and would draw nothing of it.
+        cairo_surface_mark_dirty(copy.surface.get());
     }
-    scaling_.clear();
-    sources_.clear();
-    // Written through surfaces of their own, which Cairo must be told of: it takes a new surface
-    // for clear, and would draw nothing of it.
-    for (cairo_surface_t* copy : scaled_) cairo_surface_mark_dirty(copy);
-    scaled_.clear();
     if (failure) std::rethrow_exception(failure);
 }
 

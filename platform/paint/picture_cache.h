@@ -43,21 +43,23 @@ public:
     cairo_surface_t* get(const Request& request) const { return copies_.at(request).surface.get(); }
 
 private:
-    /// A copy, and the density of the picture it was made from.
+    /// A copy, and the density of the picture it was made from; while it is being scaled, that
+    /// picture too, and the bands under way.
     struct Copy {
         Surface surface;
         int density = 0;
+        Surface source;
+        std::vector<Job<void>> bands;
     };
-
-    PictureStore& store_;
-    std::map<Request, Copy> copies_;
+    using Copies = std::map<Request, Copy>;
 
     /// Begins to scale the picture onto a new copy, in bands.
-    Surface scale(const Request& request, const PictureStore::Decoded& source);
+    Copy scale(const Request& request, PictureStore::Decoded source);
+    /// Waits for every band of the copies, and throws what one threw.
+    static void finish(Copies& copies);
 
-    std::vector<Job<void>> scaling_;
-    std::vector<Surface> sources_;          ///< Read by the scaling under way,
-    std::vector<cairo_surface_t*> scaled_;  ///< and written.
+    PictureStore& store_;
+    Copies copies_;
 };
 
 }  // namespace wordsearch

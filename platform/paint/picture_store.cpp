@@ -50,6 +50,11 @@ Surface decodePng(const std::filesystem::path& path, int width, int height) {
     return surface;
 }
 
+/// Another owner of the same surface.
+Surface share(cairo_surface_t* surface) {
+    return Surface(cairo_surface_reference(surface));
+}
+
 unsigned workerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 1U, mostWorkers);
 }
@@ -70,10 +75,6 @@ std::filesystem::path fileAt(const std::filesystem::path& picture, int density) 
     file.replace_filename(picture.stem().string() + '@' + std::to_string(density) + "x" +
                           picture.extension().string());
     return file;
-}
-
-Surface share(cairo_surface_t* surface) {
-    return Surface(cairo_surface_reference(surface));
 }
 
 PictureStore::PictureStore(std::filesystem::path folder, std::function<void()> wake)

@@ -25,9 +25,6 @@ int densityFor(Size frame, Size design);
 /// The file that holds a picture at a density.
 std::filesystem::path fileAt(const std::filesystem::path& picture, int density);
 
-/// Another owner of the same surface.
-Surface share(cairo_surface_t* surface);
-
 class PictureStore {
 public:
     /// Without `wake`, a frame waits for the pictures it shows. With it, a picture that is decoded

@@ -53,7 +53,11 @@ void checkShippedFiles(const std::filesystem::path& folder) {
     CheckedFolder assets(folder);
     std::set<std::filesystem::path> pictures;
     for (const std::string_view file : shippedFiles()) {
-        if (file.ends_with(".tmx")) readTmx(assets, std::string(file));
+        // A map may name a picture that the build did not find, and the map draws it at either
+        // density.
+        if (file.ends_with(".tmx")) {
+            pictures.insert(folder / readTmx(assets, std::string(file)).tileSet.picture);
+        }
         if (file.ends_with(".png")) pictures.insert(folder / pictureIn(file));
     }
     for (const auto& picture : pictures) checkPictureAtBothDensities(picture);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/paint/asset_file.h"
+#include "platform/paint/png_reader.h"
 
 namespace wordsearch {
 namespace {
@@ -19,37 +20,6 @@ constexpr std::size_t bytesPerPixel = 4;
 
 // Worker threads for decoding pictures side by side; a few are enough for the largest screen.
 constexpr unsigned mostWorkers = 4;
-
-struct Bytes {
-    std::string_view left;
-};
-
-cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
-    Bytes& bytes = *static_cast<Bytes*>(closure);
-    if (bytes.left.size() < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, bytes.left.data(), length);
-    bytes.left.remove_prefix(length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-Surface decodePng(const std::filesystem::path& path, int width, int height) {
-    const std::string file = readAssetFile(path);
-    Bytes bytes{file};
-    Surface surface(cairo_image_surface_create_from_png_stream(readPng, &bytes));
-    const cairo_status_t status = cairo_surface_status(surface.get());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw AssetError(path, std::string("damaged picture: ") + cairo_status_to_string(status));
-    }
-    const int decodedWidth = cairo_image_surface_get_width(surface.get());
-    const int decodedHeight = cairo_image_surface_get_height(surface.get());
-    if (decodedWidth != width || decodedHeight != height) {
-        throw AssetError(path, std::to_string(decodedWidth) + " by " +
-                                   std::to_string(decodedHeight) + " pixels, where " +
-                                   std::to_string(width) + " by " + std::to_string(height) +
-                                   " belong");
-    }
-    return surface;
-}
 
 unsigned workerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 1U, mostWorkers);
@@ -214,7 +184,7 @@ void PictureStore::decode(Entry& entry, bool urgent) {
         [path = fileAt(folder_ / entry.file, density_), wanted = decoding.wanted, promise, width,
          height] {
             try {
-                promise->set_value(*wanted ? decodePng(path, width, height) : Surface());
+                promise->set_value(*wanted ? decodePicture(path, width, height) : Surface());
             } catch (...) {
                 promise->set_exception(std::current_exception());
             }

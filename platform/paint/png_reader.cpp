@@ -59,6 +59,18 @@ std::uint32_t premultiplied(std::uint32_t colour, std::uint32_t alpha) {
     return (product + (product >> 8U)) >> 8U;
 }
 
+// A pixel as Cairo's formats keep it, a native word. An opaque one keeps alpha 0xFF, in the byte
+// that RGB24 does not use.
+std::uint32_t cairoPixel(std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                         std::uint32_t alpha) {
+    if (alpha != 0xFF) {
+        red = premultiplied(red, alpha);
+        green = premultiplied(green, alpha);
+        blue = premultiplied(blue, alpha);
+    }
+    return alpha << 24U | red << 16U | green << 8U | blue;
+}
+
 // Walks the chunks of a PNG file, or just its header, before libpng reads what they hold: a
 // file cut short or a byte changed is told as such, and a picture's size is known before its
 // pixels take any memory.
@@ -198,20 +210,46 @@ public:
 
 private:
     // The header and the chunks up to the pixels, and the rows then made to come as Cairo keeps
-    // them: every kind of pixel becomes eight bits of red, green, blue and alpha, premultiplied.
+    // them: every kind of pixel becomes eight bits of red, green, blue and alpha, and these one
+    // premultiplied word. libpng would read an index past the palette as black, so a palette's
+    // indexes are looked up here.
     bool readInfo() {
         if (setjmp(png_jmpbuf(png_))) return false;
         png_read_info(png_, info_);
-        alpha_ = (png_get_color_type(png_, info_) & PNG_COLOR_MASK_ALPHA) != 0 ||
+        const png_byte colourType = png_get_color_type(png_, info_);
+        alpha_ = (colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
                  png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
-        png_set_expand(png_);
-        png_set_strip_16(png_);
-        png_set_gray_to_rgb(png_);
-        if (!alpha_) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
+        if (colourType == PNG_COLOR_TYPE_PALETTE) {
+            readPalette();
+            png_set_packing(png_);
+        } else {
+            png_set_expand(png_);
+            png_set_strip_16(png_);
+            png_set_gray_to_rgb(png_);
+            if (!alpha_) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
+        }
         passes_ = png_set_interlace_handling(png_);
         png_set_read_user_transform_fn(png_, toCairo);
+        png_set_user_transform_info(png_, this, 8, bytesPerPixel);
         png_read_update_info(png_, info_);
         return true;
+    }
+
+    // Each colour of the palette as Cairo keeps it, with its alpha if it has one.
+    void readPalette() {
+        png_colorp colours = nullptr;
+        int count = 0;
+        png_get_PLTE(png_, info_, &colours, &count);
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        png_get_tRNS(png_, info_, &alphas, &alphaCount, nullptr);
+        for (int index = 0; index < count; ++index) {
+            palette_[index] =
+                cairoPixel(colours[index].red, colours[index].green, colours[index].blue,
+                           index < alphaCount ? alphas[index] : 0xFF);
+        }
+        paletteSize_ = count;
+        paletted_ = true;
     }
 
     bool readRow(png_bytep row) {
@@ -228,9 +266,13 @@ private:
 
     [[noreturn]] void fail() const {
         if (outOfMemory_) throw AssetError(name_, "out of memory");
-        std::string_view words = error_.data();
+        std::string words = error_.data();
         // libpng names each fault of a header in a warning before it refuses the header whole.
         if (words == "Invalid IHDR data" && warning_[0] != '\0') words = warning_.data();
+        // Some of its words begin with dots of its own, after the chunk's name.
+        for (auto dots = words.find(": ."); dots != std::string::npos; dots = words.find(": .")) {
+            words.erase(dots + 2, words.find_first_not_of('.', dots + 2) - dots - 2);
+        }
         throw damaged(name_, words);
     }
 
@@ -267,21 +309,22 @@ private:
         reading.rest_.remove_prefix(length);
     }
 
-    // From red, green, blue and alpha bytes to the native words of Cairo's formats. An opaque
-    // picture comes with alpha 0xFF, which RGB24 keeps in the byte that it does not use.
-    static void toCairo(png_structp /*png*/, png_row_infop row, png_bytep data) {
-        for (png_uint_32 x = 0; x < row->width; ++x, data += bytesPerPixel) {
-            const std::uint32_t alpha = data[3];
-            std::uint32_t red = data[0];
-            std::uint32_t green = data[1];
-            std::uint32_t blue = data[2];
-            if (alpha != 0xFF) {
-                red = premultiplied(red, alpha);
-                green = premultiplied(green, alpha);
-                blue = premultiplied(blue, alpha);
+    // From red, green, blue and alpha bytes, or a palette's indexes, to the native words of
+    // Cairo's formats, in place: a row has room for its widest form.
+    static void toCairo(png_structp png, png_row_infop row, png_bytep data) {
+        const PngReading& reading = of(png_get_user_transform_ptr(png));
+        if (!reading.paletted_) {
+            for (png_uint_32 x = 0; x < row->width; ++x, data += bytesPerPixel) {
+                const std::uint32_t pixel = cairoPixel(data[0], data[1], data[2], data[3]);
+                std::memcpy(data, &pixel, sizeof pixel);
             }
-            const std::uint32_t pixel = alpha << 24U | red << 16U | green << 8U | blue;
-            std::memcpy(data, &pixel, sizeof pixel);
+            return;
+        }
+        // From the last pixel back, so that no index is written over before it is read.
+        for (png_uint_32 x = row->width; x-- > 0;) {
+            if (data[x] >= reading.paletteSize_)
+                png_error(png, "a palette index is past the palette");
+            std::memcpy(data + x * bytesPerPixel, &reading.palette_[data[x]], bytesPerPixel);
         }
     }
 
@@ -291,6 +334,9 @@ private:
     png_infop info_ = nullptr;
     bool alpha_ = false;
     int passes_ = 1;
+    std::array<std::uint32_t, PNG_MAX_PALETTE_LENGTH> palette_{};
+    bool paletted_ = false;
+    int paletteSize_ = 0;
     bool outOfMemory_ = false;
     // libpng's words, kept without allocating: its handlers must not throw.
     std::array<char, 160> error_{};

@@ -236,6 +236,12 @@ std::function<void(Chunks&)> sized(std::uint32_t width, std::uint32_t height) {
     };
 }
 
+// Compressed pixels that are junk, behind the stream's own header.
+void junkPixels(Chunks& chunks) {
+    std::string& pixels = find(chunks, "IDAT").data;
+    pixels.replace(2, std::string::npos, noise(pixels.size() - 2));
+}
+
 TEST_F(PngReader, ADamagedPictureIsRefusedAtStartAndWhenPainted) {
     const std::string rgba = readFile(fs::path(WORDSEARCH_ASSETS) / "playbutton.png");
     const std::string palette = readFile(fs::path(WORDSEARCH_ASSETS) / "hhh.png");
@@ -252,11 +258,7 @@ TEST_F(PngReader, ADamagedPictureIsRefusedAtStartAndWhenPainted) {
         std::function<void(std::string&)> spoil;
         std::string cause;
     } cases[] = {
-        {"pixels compressed into junk", rgba, inChunks([](Chunks& chunks) {
-             // The stream's own header stays, so that what it holds is read as junk.
-             std::string& pixels = find(chunks, "IDAT").data;
-             pixels.replace(2, std::string::npos, noise(pixels.size() - 2));
-         }),
+        {"pixels compressed into junk", rgba, inChunks(junkPixels),
          damaged("IDAT: invalid block type")},
         {"compressed pixels that stop short", rgba, inChunks([](Chunks& chunks) {
              std::string& pixels = find(chunks, "IDAT").data;
@@ -339,6 +341,54 @@ TEST_F(PngReader, APictureOfAnotherSizeIsRefusedFromItsHeader) {
     write(path, png);
     EXPECT_THAT([&] { decodePicture(path, 400, 106); },
                 failsWith(path, "4096 by 4096 pixels, where 400 by 106 belong"));
+}
+
+TEST_F(PngReader, TheStartCheckDecodesEachPictureAndEachAMapNamesAtBothDensities) {
+    const fs::path assets = folder / "assets";
+    const auto spoil = [&](const char* file, const std::function<void(std::string&)>& damage) {
+        std::string png = readFile(assets / file);
+        damage(png);
+        write(assets / file, png);
+    };
+    // A map's tile picture that is not among the files the game was built with.
+    const auto unlisted = [&](bool twice) {
+        std::string map = readFile(assets / "ewgame.tmx");
+        map.replace(map.find("easy-tiles.png"), 10, "extra");
+        write(assets / "ewgame.tmx", map);
+        fs::copy(assets / "easy-tiles.png", assets / "extra.png");
+        if (twice) fs::copy(assets / "easy-tiles@2x.png", assets / "extra@2x.png");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        const char* file;
+        std::string cause;
+    } cases[] = {
+        {"junk pixels at two pixels a unit",
+         [&] { spoil("playbutton@2x.png", inChunks(junkPixels)); }, "playbutton@2x.png",
+         "damaged picture: IDAT: invalid block type"},
+        {"the largest header at two pixels a unit",
+         [&] { spoil("playbutton@2x.png", inChunks(sized(4096, 4096))); }, "playbutton@2x.png",
+         "is not twice the size of playbutton.png"},
+        {"an unlisted tile picture with junk pixels at two pixels a unit",
+         [&] {
+             unlisted(true);
+             spoil("extra@2x.png", inChunks(junkPixels));
+         },
+         "extra@2x.png", "damaged picture: IDAT: invalid block type"},
+        {"an unlisted tile picture without one at two pixels a unit", [&] { unlisted(false); },
+         "extra@2x.png", "No such file or directory"},
+    };
+    for (const auto& [what, damage, file, cause] : cases) {
+        fs::remove_all(assets);
+        fs::copy(WORDSEARCH_ASSETS, assets);
+        damage();
+        EXPECT_THAT([&] { checkShippedFiles(assets); }, failsWith(assets / file, cause)) << what;
+    }
+    fs::remove_all(assets);
+    fs::copy(WORDSEARCH_ASSETS, assets);
+    unlisted(true);
+    EXPECT_NO_THROW(checkShippedFiles(assets)) << "a sound unlisted tile picture";
 }
 
 }  // namespace

@@ -33,10 +33,12 @@ private:
 void checkPictureAtBothDensities(const std::filesystem::path& picture) {
     const Size single = checkPicture(picture);
     const std::filesystem::path twice = fileAt(picture, 2);
-    const Size doubled = checkPicture(twice);
+    // Its size is known from its header, so that one too large is never decoded.
+    const Size doubled = readPictureSize(twice);
     if (doubled.width != 2 * single.width || doubled.height != 2 * single.height) {
         throw AssetError(twice, "is not twice the size of " + picture.filename().string());
     }
+    checkPicture(twice);
 }
 
 // The picture that a file holds at one density or another, by its name at one pixel a unit.

@@ -39,13 +39,15 @@ using Chunks = std::vector<Chunk>;
 
 std::uint32_t bigEndian(std::string_view bytes) {
     std::uint32_t number = 0;
-    for (const char byte : bytes.substr(0, 4)) number = number << 8U | std::uint8_t(byte);
+    for (const char byte : bytes.substr(0, 4))
+        number = number << 8U | static_cast<std::uint8_t>(byte);
     return number;
 }
 
 std::string bigEndian(std::uint32_t number) {
     std::string bytes(4, '\0');
-    for (int byte = 0; byte < 4; ++byte) bytes[byte] = char(number >> (24 - 8 * byte) & 0xFFU);
+    for (int byte = 0; byte < 4; ++byte)
+        bytes[byte] = static_cast<char>(number >> (24 - 8 * byte) & 0xFFU);
     return bytes;
 }
 
@@ -63,8 +65,8 @@ Chunks chunksOf(std::string_view png) {
 std::string frame(const std::string& type, std::string_view data) {
     const std::string typeAndData = type + std::string(data);
     const auto* bytes = reinterpret_cast<const Bytef*>(typeAndData.data());
-    return bigEndian(std::uint32_t(data.size())) + typeAndData +
-           bigEndian(std::uint32_t(crc32(0, bytes, uInt(typeAndData.size()))));
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + typeAndData +
+           bigEndian(crc32(0, bytes, static_cast<uInt>(typeAndData.size())));
 }
 
 // The file again, every checksum right, so that only the intended damage is in it.
@@ -90,11 +92,11 @@ Chunks::iterator at(Chunks& chunks, std::string_view type) {
 std::string noise(std::size_t size) {
     std::minstd_rand random(1);
     std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = char(random());
+    for (char& byte : bytes) byte = static_cast<char>(random());
     return bytes;
 }
 
-// A picture of noise written by libpng in a kind that the game does not ship today.
+// A kind of picture that the game's art does not use, which libpng writes of noise.
 struct Kind {
     const char* what;
     int colourType;
@@ -114,23 +116,23 @@ std::string written(const Kind& kind, int width, int height) {
     png_set_write_fn(png, &file, appendTo, nullptr);
     png_set_IHDR(png, info, width, height, kind.bitDepth, kind.colourType, kind.interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    const std::string colours = noise(3 * 256);
-    const std::string alphas = noise(256).substr(7);
-    if (kind.colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(colours.data()),
-                     1 << kind.bitDepth);
+    const bool paletted = kind.colourType == PNG_COLOR_TYPE_PALETTE;
+    const int colourCount = 1 << kind.bitDepth;
+    const std::string colours = noise(std::size_t{3} * colourCount);
+    const std::string alphas = noise(colourCount + 7).substr(7);
+    if (paletted) {
+        png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(colours.data()), colourCount);
     }
     png_color_16 transparent{0, 0x12, 0x34, 0x56, 1};
     if (kind.transparency) {
         png_set_tRNS(png, info, reinterpret_cast<png_const_bytep>(alphas.data()),
-                     std::min(1 << kind.bitDepth, 200), &transparent);
+                     paletted ? colourCount : 1, &transparent);
     }
     png_write_info(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     std::string pixels = noise(rowBytes * height);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < height; ++y)
-        rows.push_back(reinterpret_cast<png_bytep>(&pixels[y * rowBytes]));
+    std::vector<png_bytep> rows(height);
+    for (int y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(&pixels[y * rowBytes]);
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -142,34 +144,27 @@ auto failsWith(const fs::path& path, const std::string& cause) {
 }
 
 Size sizeOf(cairo_surface_t* surface) {
-    return {float(cairo_image_surface_get_width(surface)),
-            float(cairo_image_surface_get_height(surface))};
+    return {static_cast<float>(cairo_image_surface_get_width(surface)),
+            static_cast<float>(cairo_image_surface_get_height(surface))};
 }
 
-// The same format and the same pixels; in RGB24 the byte that is not used is compared too.
+const unsigned char* rowOf(cairo_surface_t* surface, int y) {
+    return cairo_image_surface_get_data(surface) +
+           static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+}
+
+// The same format and the same bytes in every row, the byte that RGB24 does not use included.
 testing::AssertionResult samePixels(cairo_surface_t* decoded, cairo_surface_t* byCairo) {
-    if (cairo_image_surface_get_format(decoded) != cairo_image_surface_get_format(byCairo)) {
-        return testing::AssertionFailure()
-               << "format " << cairo_image_surface_get_format(decoded) << ", where Cairo's is "
-               << cairo_image_surface_get_format(byCairo);
+    const cairo_format_t format = cairo_image_surface_get_format(decoded);
+    if (format != cairo_image_surface_get_format(byCairo)) {
+        return testing::AssertionFailure() << "format " << format << ", where Cairo's is "
+                                           << cairo_image_surface_get_format(byCairo);
     }
     if (sizeOf(decoded) != sizeOf(byCairo)) return testing::AssertionFailure() << "size differs";
-    const int width = cairo_image_surface_get_width(decoded);
+    const auto rowBytes = static_cast<std::size_t>(cairo_image_surface_get_width(decoded)) * 4;
     for (int y = 0; y < cairo_image_surface_get_height(decoded); ++y) {
-        const unsigned char* ours =
-            cairo_image_surface_get_data(decoded) + y * cairo_image_surface_get_stride(decoded);
-        const unsigned char* theirs =
-            cairo_image_surface_get_data(byCairo) + y * cairo_image_surface_get_stride(byCairo);
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t our = 0;
-            std::uint32_t their = 0;
-            std::memcpy(&our, ours + 4 * x, 4);
-            std::memcpy(&their, theirs + 4 * x, 4);
-            if (our != their) {
-                return testing::AssertionFailure()
-                       << std::hex << "0x" << our << " at " << std::dec << x << ", " << y
-                       << ", where Cairo has 0x" << std::hex << their;
-            }
+        if (std::memcmp(rowOf(decoded, y), rowOf(byCairo, y), rowBytes) != 0) {
+            return testing::AssertionFailure() << "row " << y << " differs from Cairo's";
         }
     }
     return testing::AssertionSuccess();
@@ -216,13 +211,14 @@ TEST_F(PngReader, DecodesEveryPictureAsCairoShowedIt) {
         ASSERT_EQ(cairo_surface_status(byCairo.get()), CAIRO_STATUS_SUCCESS) << what;
         const Size size = sizeOf(byCairo.get());
         EXPECT_EQ(checkPicture(path), size) << what;
-        const Surface decoded = decodePicture(path, int(size.width), int(size.height));
+        const Surface decoded =
+            decodePicture(path, static_cast<int>(size.width), static_cast<int>(size.height));
         EXPECT_TRUE(samePixels(decoded.get(), byCairo.get())) << what;
     }
 }
 
 // A spoiling of a file by its chunks, written back with every checksum right.
-std::function<void(std::string&)> inChunks(std::function<void(Chunks&)> spoil) {
+std::function<void(std::string&)> inChunks(const std::function<void(Chunks&)>& spoil) {
     return [spoil](std::string& png) {
         Chunks chunks = chunksOf(png);
         spoil(chunks);
@@ -245,10 +241,10 @@ void junkPixels(Chunks& chunks) {
 TEST_F(PngReader, ADamagedPictureIsRefusedAtStartAndWhenPainted) {
     const std::string rgba = readFile(fs::path(WORDSEARCH_ASSETS) / "playbutton.png");
     const std::string palette = readFile(fs::path(WORDSEARCH_ASSETS) / "hhh.png");
-    const auto header = [](std::size_t at, char value) {
-        return inChunks([=](Chunks& chunks) { find(chunks, "IHDR").data[at] = value; });
+    const auto header = [](std::size_t field, char value) {
+        return inChunks([=](Chunks& chunks) { find(chunks, "IHDR").data[field] = value; });
     };
-    const auto insertBefore = [](const char* before, Chunk chunk) {
+    const auto insertBefore = [](const char* before, const Chunk& chunk) {
         return inChunks([=](Chunks& chunks) { chunks.insert(at(chunks, before), chunk); });
     };
     const auto damaged = [](const char* what) { return std::string("damaged picture: ") + what; };

@@ -324,7 +324,8 @@ private:
         for (png_uint_32 x = row->width; x-- > 0;) {
             if (data[x] >= reading.paletteSize_)
                 png_error(png, "a palette index is past the palette");
-            std::memcpy(data + x * bytesPerPixel, &reading.palette_[data[x]], bytesPerPixel);
+            std::memcpy(data + std::size_t{x} * bytesPerPixel, &reading.palette_[data[x]],
+                        bytesPerPixel);
         }
     }
 

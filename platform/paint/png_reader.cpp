@@ -182,7 +182,8 @@ public:
         }
         png_set_read_fn(png_, this, readBytes);
         // Whatever libpng would forgive is refused, so that a shipped picture is whole: pixel data
-        // split by another chunk, a chunk that claims too much, an index past the palette.
+        // that goes on after another chunk, a chunk that claims more than a picture needs, a
+        // damaged ancillary chunk.
         png_set_benign_errors(png_, 0);
         png_set_crc_action(png_, PNG_CRC_DEFAULT, PNG_CRC_ERROR_QUIT);
         png_set_user_limits(png_, largestPictureSide, largestPictureSide);

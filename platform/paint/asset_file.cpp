@@ -3,25 +3,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "engine/assets.h"
+#include "platform/paint/png_reader.h"
 
 namespace wordsearch {
 namespace {
-
-using namespace std::string_view_literals;
-
-constexpr auto pngSignature = "\x89PNG\r\n\x1a\n"sv;
-// A chunk is its length, its type, its data and the checksum of type and data.
-constexpr std::size_t chunkFrame = 12;
-constexpr std::size_t headerLength = 13;
 
 class FileDescriptor {
 public:
@@ -35,22 +26,6 @@ public:
 private:
     int descriptor_;
 };
-
-std::uint32_t bigEndian(std::string_view bytes) {
-    std::uint32_t number = 0;
-    for (const char byte : bytes.substr(0, 4)) {
-        number = number << 8U | static_cast<std::uint8_t>(byte);
-    }
-    return number;
-}
-
-std::string by(std::uint32_t across, std::uint32_t down) {
-    return std::to_string(across) + " by " + std::to_string(down);
-}
-
-std::uint32_t checksum(std::string_view bytes) {
-    return crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-}
 
 // The file's first `wanted` bytes, or all of it if it is shorter; any larger than `largest` is
 // refused.
@@ -97,50 +72,6 @@ std::string readBounded(const std::filesystem::path& path, std::size_t largest,
     return bytes;
 }
 
-// Walks the chunks of a PNG file, or just its header.
-Size walkPicture(const std::string& name, std::string_view rest, bool whole) {
-    const auto damaged = [&](const char* what) {
-        return AssetError(name, std::string("damaged picture: ") + what);
-    };
-
-    if (!rest.starts_with(pngSignature)) throw AssetError(name, "not a PNG file");
-    rest.remove_prefix(pngSignature.size());
-
-    Size size;
-    bool imageData = false;
-    for (bool first = true;; first = false) {
-        if (rest.size() < chunkFrame) throw damaged("cut short");
-        const std::uint32_t length = bigEndian(rest);
-        if (length > rest.size() - chunkFrame) throw damaged("cut short");
-        const std::string_view typeAndData = rest.substr(4, 4 + length);
-        if (checksum(typeAndData) != bigEndian(rest.substr(8 + length))) {
-            throw damaged("a chunk's checksum is wrong");
-        }
-        rest.remove_prefix(chunkFrame + length);
-
-        const std::string_view type = typeAndData.substr(0, 4);
-        if (first) {
-            if (type != "IHDR" || length != headerLength) {
-                throw damaged("it does not open with its header");
-            }
-            const std::uint32_t width = bigEndian(typeAndData.substr(4));
-            const std::uint32_t height = bigEndian(typeAndData.substr(8));
-            if (width == 0 || height == 0) throw damaged("its width or height is 0");
-            if (width > largestPictureSide || height > largestPictureSide) {
-                throw AssetError(name, "too large: " + by(width, height) + " pixels; at most " +
-                                           by(largestPictureSide, largestPictureSide));
-            }
-            size = {static_cast<float>(width), static_cast<float>(height)};
-            if (!whole) return size;
-        }
-        imageData = imageData || type == "IDAT";
-        if (type == "IEND") break;
-    }
-    if (!imageData) throw damaged("it holds no image data");
-    if (!rest.empty()) throw damaged("something follows its end");
-    return size;
-}
-
 }  // namespace
 
 std::string readAssetFile(const std::filesystem::path& path, std::size_t largest) {
@@ -148,14 +79,11 @@ std::string readAssetFile(const std::filesystem::path& path, std::size_t largest
 }
 
 Size checkPicture(const std::filesystem::path& path) {
-    return walkPicture(path.string(), readAssetFile(path), true);
+    return checkPng(path.string(), readAssetFile(path));
 }
 
 Size readPictureSize(const std::filesystem::path& path) {
-    return walkPicture(
-        path.string(),
-        readBounded(path, largestAssetFile, pngSignature.size() + chunkFrame + headerLength),
-        false);
+    return readPngHeader(path.string(), readBounded(path, largestAssetFile, pngHeaderBytes));
 }
 
 }  // namespace wordsearch

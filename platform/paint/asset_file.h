@@ -24,14 +24,14 @@ constexpr unsigned largestPictureSide = 4096;
 std::string readAssetFile(const std::filesystem::path& path,
                           std::size_t largest = largestAssetFile);
 
-/// The size in pixels of a whole, sound PNG file: every chunk within the file and its checksum
-/// right, a header first, image data, and the end chunk last. Throws AssetError, naming the file
-/// by its full path, for anything else, and for a picture wider or higher than largestPictureSide.
+/// The size in pixels of a whole, sound PNG file: read to its end as the painter decodes it, so
+/// that whatever the painter would refuse is refused here. Throws AssetError, naming the file by
+/// its full path, for anything else, and for a picture wider or higher than largestPictureSide.
 /// Shares nothing, so any thread may call it.
 Size checkPicture(const std::filesystem::path& path);
 
-/// The size in pixels that a PNG file's header gives, checked as checkPicture checks it, without
-/// reading the rest.
+/// The size in pixels that a PNG file's header gives, checked as checkPicture checks the header,
+/// without reading the rest.
 Size readPictureSize(const std::filesystem::path& path);
 
 }  // namespace wordsearch

@@ -33,10 +33,12 @@ private:
 void checkPictureAtBothDensities(const std::filesystem::path& picture) {
     const Size single = checkPicture(picture);
     const std::filesystem::path twice = fileAt(picture, 2);
-    const Size doubled = checkPicture(twice);
+    // Its size is known from its header, so that one too large is never decoded.
+    const Size doubled = readPictureSize(twice);
     if (doubled.width != 2 * single.width || doubled.height != 2 * single.height) {
         throw AssetError(twice, "is not twice the size of " + picture.filename().string());
     }
+    checkPicture(twice);
 }
 
 // The picture that a file holds at one density or another, by its name at one pixel a unit.
@@ -53,7 +55,11 @@ void checkShippedFiles(const std::filesystem::path& folder) {
     CheckedFolder assets(folder);
     std::set<std::filesystem::path> pictures;
     for (const std::string_view file : shippedFiles()) {
-        if (file.ends_with(".tmx")) readTmx(assets, std::string(file));
+        // A map may name a picture that the build did not find, and the map draws it at either
+        // density.
+        if (file.ends_with(".tmx")) {
+            pictures.insert(folder / readTmx(assets, std::string(file)).tileSet.picture);
+        }
         if (file.ends_with(".png")) pictures.insert(folder / pictureIn(file));
     }
     for (const auto& picture : pictures) checkPictureAtBothDensities(picture);

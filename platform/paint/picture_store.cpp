@@ -1,11 +1,10 @@
 #include "platform/paint/picture_store.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string_view>
 #include <utility>
 
 #include "platform/paint/asset_file.h"
+#include "platform/paint/png_reader.h"
 
 namespace wordsearch {
 namespace {
@@ -18,37 +17,6 @@ constexpr std::size_t bytesPerPixel = 4;
 
 // Worker threads for decoding pictures side by side; a few are enough for the largest screen.
 constexpr unsigned mostWorkers = 4;
-
-struct Bytes {
-    std::string_view left;
-};
-
-cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
-    Bytes& bytes = *static_cast<Bytes*>(closure);
-    if (bytes.left.size() < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, bytes.left.data(), length);
-    bytes.left.remove_prefix(length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-Surface decodePng(const std::filesystem::path& path, int width, int height) {
-    const std::string file = readAssetFile(path);
-    Bytes bytes{file};
-    Surface surface(cairo_image_surface_create_from_png_stream(readPng, &bytes));
-    const cairo_status_t status = cairo_surface_status(surface.get());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw AssetError(path, std::string("damaged picture: ") + cairo_status_to_string(status));
-    }
-    const int decodedWidth = cairo_image_surface_get_width(surface.get());
-    const int decodedHeight = cairo_image_surface_get_height(surface.get());
-    if (decodedWidth != width || decodedHeight != height) {
-        throw AssetError(path, std::to_string(decodedWidth) + " by " +
-                                   std::to_string(decodedHeight) + " pixels, where " +
-                                   std::to_string(width) + " by " + std::to_string(height) +
-                                   " belong");
-    }
-    return surface;
-}
 
 /// Another owner of the same surface.
 Surface share(cairo_surface_t* surface) {
@@ -153,7 +121,7 @@ Job<Surface> PictureStore::decode(const std::string& picture, Size size, Priorit
     const int width = static_cast<int>(size.width) * density_;
     const int height = static_cast<int>(size.height) * density_;
     return workers_.submit<Surface>([path = fileAt(folder_ / picture, density_), width,
-                                     height] { return decodePng(path, width, height); },
+                                     height] { return decodePicture(path, width, height); },
                                     priority,
                                     [this] {
                                         if (wakeWanted_) wake_();

@@ -10,9 +10,10 @@ namespace wordsearch {
 /// Every file of the asset folder as the game was built, pictures at each density included.
 std::span<const std::string_view> shippedFiles();
 
-/// Reads every shipped file whole: each picture's chunks, their checksums and its size, which at
-/// two pixels a unit is twice that at one; each tile map with its tile set. Throws AssetError for
-/// the first that cannot be used. Shares nothing, so it may run beside the game.
+/// Reads every shipped file whole: each picture, and each that a tile map names, decoded at both
+/// densities as the painter decodes it, and twice as large at two pixels a unit as at one; each
+/// tile map with its tile set. Throws AssetError for the first that cannot be used. Shares
+/// nothing, so it may run beside the game.
 void checkShippedFiles(const std::filesystem::path& folder);
 
 }  // namespace wordsearch

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "boards/hard/hard.h"
+#include "platform/paint/shipped_files.h"
 #include "tests/game_driver.h"
 
 namespace wordsearch {
@@ -54,11 +55,18 @@ void moveOnHardBoard(benchmark::State& state) {
     repeat(state, [&] { game.controller().touchMoved(0, {static_cast<float>(++x % 768), 450}); });
 }
 
+// Every shipped file read whole, as at start, on the picture workers.
+void checkEveryShippedFile(benchmark::State& state) {
+    GameDriver game;
+    repeat(state, [&] { checkShippedFiles(WORDSEARCH_ASSETS, game.pictureWorkers()); });
+}
+
 BENCHMARK(paintBackgroundAlone);
 BENCHMARK_CAPTURE(paintStruckBoard, 768x1024, Size{768, 1024});
 BENCHMARK_CAPTURE(paintStruckBoard, 1536x2048, Size{1536, 2048});
 BENCHMARK(openHardBoard);
 BENCHMARK(moveOnHardBoard);
+BENCHMARK(checkEveryShippedFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wordsearch

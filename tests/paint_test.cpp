@@ -381,6 +381,7 @@ TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
         {"mediumgame.tmx", change("medium-tiles.png", "/dev/zero"), "/dev/zero",
          "is not a regular file"},
     };
+    Workers workers(2);
     for (const auto& [map, spoil, named, cause] : cases) {
         const ScratchAssets assets;
         const fs::path file = assets.folder / map;
@@ -388,7 +389,8 @@ TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
         text << std::ifstream(file).rdbuf();
         assets.write(map, spoil(text.str()));
         const std::string name = named ? named : file.string();
-        EXPECT_THAT([&] { checkShippedFiles(assets.folder); }, failsWith(name.c_str(), cause))
+        EXPECT_THAT([&] { checkShippedFiles(assets.folder, workers); },
+                    failsWith(name.c_str(), cause))
             << map << ": " << cause;
     }
 }

@@ -341,6 +341,7 @@ TEST_F(PngReader, APictureOfAnotherSizeIsRefusedFromItsHeader) {
 
 TEST_F(PngReader, TheStartCheckDecodesEachPictureAndEachAMapNamesAtBothDensities) {
     const fs::path assets = folder / "assets";
+    Workers workers(2);
     const auto spoil = [&](const char* file, const std::function<void(std::string&)>& damage) {
         std::string png = readFile(assets / file);
         damage(png);
@@ -379,12 +380,13 @@ TEST_F(PngReader, TheStartCheckDecodesEachPictureAndEachAMapNamesAtBothDensities
         fs::remove_all(assets);
         fs::copy(WORDSEARCH_ASSETS, assets);
         damage();
-        EXPECT_THAT([&] { checkShippedFiles(assets); }, failsWith(assets / file, cause)) << what;
+        EXPECT_THAT([&] { checkShippedFiles(assets, workers); }, failsWith(assets / file, cause))
+            << what;
     }
     fs::remove_all(assets);
     fs::copy(WORDSEARCH_ASSETS, assets);
     unlisted(true);
-    EXPECT_NO_THROW(checkShippedFiles(assets)) << "a sound unlisted tile picture";
+    EXPECT_NO_THROW(checkShippedFiles(assets, workers)) << "a sound unlisted tile picture";
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ public:
         if (!application_.launch()) throw std::runtime_error("the game could not start");
         // After the menu's pictures, which the first frame waits for.
         const Job<bool> shippedFilesChecked = assets_.pictures().workers().submit<bool>(
-            [folder = assetFolder_] {
-                checkShippedFiles(folder);
+            [folder = assetFolder_, &workers = assets_.pictures().workers()] {
+                checkShippedFiles(folder, workers);
                 return true;
             },
             Priority::Shown);

@@ -1,6 +1,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/tmx.h"
 #include "platform/paint/asset_file.h"
@@ -17,8 +18,9 @@ public:
 
     std::string readText(const std::string& file) override { return readAssetFile(folder_ / file); }
     std::string pathOf(const std::string& file) const override { return folder_ / file; }
+    // Each picture is checked whole once the maps are read.
     Size pictureSize(const std::string& picture) override {
-        return checkPicture(folder_ / picture);
+        return readPictureSize(folder_ / picture);
     }
     PictureHold hold(const std::string& /*picture*/, Need /*need*/) override { return nullptr; }
     float textWidth(const std::string& /*text*/, const Font& /*font*/) override {
@@ -51,7 +53,7 @@ std::filesystem::path pictureIn(std::string_view file) {
 
 }  // namespace
 
-void checkShippedFiles(const std::filesystem::path& folder) {
+void checkShippedFiles(const std::filesystem::path& folder, Workers& workers) {
     CheckedFolder assets(folder);
     std::set<std::filesystem::path> pictures;
     for (const std::string_view file : shippedFiles()) {
@@ -62,7 +64,13 @@ void checkShippedFiles(const std::filesystem::path& folder) {
         }
         if (file.ends_with(".png")) pictures.insert(folder / pictureIn(file));
     }
-    for (const auto& picture : pictures) checkPictureAtBothDensities(picture);
+    // Side by side. The first in order that fails is the one named, whichever fails first.
+    std::vector<Job<void>> checks;
+    for (const auto& picture : pictures) {
+        checks.push_back(workers.submit<void>([picture] { checkPictureAtBothDensities(picture); },
+                                              Priority::Shown));
+    }
+    for (const Job<void>& check : checks) check.get();
 }
 
 }  // namespace wordsearch

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/paint/workers.h"
+
 namespace wordsearch {
 
 /// Every file of the asset folder as the game was built, pictures at each density included.
@@ -12,8 +14,8 @@ std::span<const std::string_view> shippedFiles();
 
 /// Reads every shipped file whole: each picture, and each that a tile map names, decoded at both
 /// densities as the painter decodes it, and twice as large at two pixels a unit as at one; each
-/// tile map with its tile set. Throws AssetError for the first that cannot be used. Shares
-/// nothing, so it may run beside the game.
-void checkShippedFiles(const std::filesystem::path& folder);
+/// tile map with its tile set, the pictures side by side on the workers. Throws AssetError for
+/// the first that cannot be used. Shares nothing with the game, so it may run beside it.
+void checkShippedFiles(const std::filesystem::path& folder, Workers& workers);
 
 }  // namespace wordsearch

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace wordsearch::watcher {
 namespace {
@@ -30,12 +32,19 @@ std::vector<unsigned long> procFields(pid_t pid) {
 
 }  // namespace
 
-Child::Child(const std::vector<std::string>& command, const std::string& log)
+Child::Child(const std::vector<std::string>& command, const std::string& log,
+             std::optional<int> core)
     : started_(SteadyClock::now()) {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("cannot fork");
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (core) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(*core, &one);
+            if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
+        }
         const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(output, STDOUT_FILENO);
         dup2(output, STDERR_FILENO);
@@ -80,6 +89,30 @@ double residentMiB(pid_t pid) {
         if (line.starts_with("VmRSS:")) return std::strtod(line.c_str() + 6, nullptr) / 1024;
     }
     return NAN;
+}
+
+ThreadRecord mainThread(pid_t pid) {
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    ThreadRecord record;
+    int found = 0;
+    std::ifstream status(task + "/status");
+    for (std::string line; std::getline(status, line);) {
+        for (const char* field : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+            if (!line.starts_with(field)) continue;
+            record.switches +=
+                std::strtol(line.c_str() + std::string_view(field).size(), nullptr, 10);
+            ++found;
+        }
+    }
+    // Its first field is the time on a processor, in nanoseconds.
+    std::ifstream schedule(task + "/schedstat");
+    double nanoseconds = 0;
+    if (found != 2 || !(schedule >> nanoseconds)) {
+        throw std::runtime_error("cannot read what the main thread of " + std::to_string(pid) +
+                                 " did");
+    }
+    record.runMs = nanoseconds / 1e6;
+    return record;
 }
 
 }  // namespace wordsearch::watcher

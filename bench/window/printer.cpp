@@ -48,6 +48,12 @@ void Printer::size(Size size, Duration idle) {
     for (const std::string& name : results_.names("grow " + size.name())) {
         line(name + ": " + value(name, "%.1f ms"));
     }
+    for (const std::string& name : results_.names("wakes after ")) {
+        if (name.find(at + "->") == std::string::npos || name.ends_with(" running")) continue;
+        line("main thread's " + name.substr(0, 5) + " in the second" + name.substr(5) + ": " +
+             value(name, "%.0f context switches") + ", " + value(name + " running", "%.1f ms") +
+             " on a processor");
+    }
     for (const std::string& name : results_.names("fade ")) {
         if (!name.ends_with(" frames") || name.find(at + ",") == std::string::npos) continue;
         const std::string fade = name.substr(0, name.size() - 7);

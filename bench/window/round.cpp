@@ -30,16 +30,25 @@ public:
         if (viewer_.size() != size_) resizeTo(size_, true);
         grow();
 
-        try {
+        // A failure says where it came.
+        const auto named = [this](const auto& steps) {
+            try {
+                steps();
+            } catch (const std::runtime_error& failure) {
+                throw std::runtime_error(step_ + " at " + size_.name() + ": " + failure.what());
+            }
+        };
+        named([this] {
             tour(true);
             tour(false);
-        } catch (const std::runtime_error& failure) {
-            throw std::runtime_error(step_ + " at " + size_.name() + ": " + failure.what());
-        }
+            wakes("grow", grown());
+            wakes("resize within one density", shrunk());
+        });
         viewer_.awaitStill();
         viewer_.key();
         if (!game.ended(3000ms))
             results_.oddities.insert("a key on the main menu did not end the game");
+        named([this] { growOnOneCore(); });
     }
 
 private:
@@ -83,10 +92,15 @@ private:
         }
     }
 
+    // A few per cent larger: at 768 by 1024 past one pixel a unit, so that stand-ins show.
+    Size grown() const { return size_.w == 768 ? Size{800, 1066} : Size{1580, 2106}; }
+    // As much smaller, at the same pixels a unit.
+    Size shrunk() const { return size_.w == 768 ? Size{736, 982} : Size{1492, 1990}; }
+
     // A window grown by a few per cent: from the request to its first frame at the new size, which
     // the game paints whole, and to the picture that it settles on.
-    void grow() {
-        const Size larger = size_.w == 768 ? Size{800, 1066} : Size{1580, 2106};
+    void grow(const std::string& how = "") {
+        const Size larger = grown();
         viewer_.awaitStill();
         Watch watch(viewer_, areasOf(everywhere, larger));
         const Instant asked = SteadyClock::now();
@@ -96,9 +110,43 @@ private:
             if (!firstFrame && viewer_.size() == larger) firstFrame = at;
         });
         if (viewer_.size() != larger) throw std::runtime_error("the window did not grow");
-        const std::string name = "grow " + size_.name() + "->" + larger.name();
+        const std::string name = "grow " + size_.name() + "->" + larger.name() + how;
         results_.add(name + ", request to its first frame", msBetween(asked, firstFrame.value()));
         results_.add(name + ", request to whole picture", msBetween(asked, watch.arrival(asked)));
+        resizeTo(size_, false);
+    }
+
+    // The same grow in a fresh game that runs on one processor, its picture workers included, as
+    // on a small device: what the frame waits for then competes with the frame itself.
+    void growOnOneCore() {
+        step_ = "the grow on one core";
+        Child game({options_.game}, options_.log, 0);
+        viewer_.follow(game.pid());
+        Watch(viewer_, areasOf(everywhere, viewer_.size())).settle(game.started(), false);
+        if (viewer_.size() != size_) resizeTo(size_, true);
+        grow(" on one core");
+        viewer_.awaitStill();
+        viewer_.key();
+        if (!game.ended(3000ms))
+            results_.oddities.insert("a key on the main menu did not end the game on one core");
+    }
+
+    // How often the game's main thread wakes in the second after the window changes size, counted
+    // as its context switches, and how long it runs: a loop that polls shows in the second.
+    // Meanwhile the watcher only counts frames, which costs the game nothing; then it lets the
+    // window settle, and puts it back.
+    void wakes(const std::string& change, Size to) {
+        step_ = "the wakes after a " + change;
+        viewer_.awaitStill();
+        const ThreadRecord before = mainThread(pid_);
+        viewer_.resize(to, false);
+        viewer_.countFrames(1s);
+        const ThreadRecord after = mainThread(pid_);
+        Watch(viewer_, areasOf(everywhere, to)).settle(SteadyClock::now(), false);
+        if (viewer_.size() != to) throw std::runtime_error("the window is not " + to.name());
+        const std::string name = "wakes after " + change + " " + size_.name() + "->" + to.name();
+        results_.add(name, static_cast<double>(after.switches - before.switches));
+        results_.add(name + " running", after.runMs - before.runMs);
         resizeTo(size_, false);
     }
 

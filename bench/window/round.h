@@ -1,6 +1,7 @@
 // The rounds that play the game and measure it: each starts a fresh game at one size and plays it
 // through every kind of screen change, timing each tap to its new picture, the fades, the finish
-// panel's slide, the clock's first second, a window grown a few per cent, and the game at rest.
+// panel's slide, the clock's first second, a window grown a few per cent (in a game of its own on
+// one processor too), how often the game wakes after a change of size, and the game at rest.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Plays a program in its real window, as a player would, and prints what the player feels: how soon
 // each tap brings the next picture, how the fades and the finish panel's slide run, how the board's
-// clock keeps time, how soon a program shows its first picture, and what the game costs at rest.
+// clock keeps time, how soon a program shows its first picture, how it meets a window that grows,
+// and what the game costs at rest.
 // It knows the game only through the window: it reads a few small squares of it thousands of times
 // a second, counts the window's updates, and sends real pointer and key events.
 //

@@ -1,0 +1,23 @@
+// The watcher's clock, and how long it lets a window be quiet before it counts as resting.
+#pragma once
+
+#include <chrono>
+
+namespace wordsearch::watcher {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+using Instant = SteadyClock::time_point;
+using Duration = SteadyClock::duration;
+
+// How long nothing may change before a screen counts as settled.
+inline constexpr Duration settled = 400ms;
+// How long nothing may change before the next input goes out.
+inline constexpr Duration still = 50ms;
+inline constexpr Duration patience = 10s;
+
+inline double msBetween(Instant from, Instant to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+}  // namespace wordsearch::watcher

@@ -28,7 +28,8 @@ while read -r file damage cause; do
   if [[ $damage == missing ]]; then rm "$install/assets/$file"; else "$damage" "$install/assets/$file"; fi
 
   status=0
-  SDL_VIDEODRIVER=dummy timeout 10 "$install/wordsearch" 2>"$install/err" || status=$?
+  # Only a game that never ends is stopped: one under the sanitizers reads its files slowly.
+  SDL_VIDEODRIVER=dummy timeout 120 "$install/wordsearch" 2>"$install/err" || status=$?
   last=$(tail -n 1 "$install/err")
   if ((status != 1)) || [[ $last != "error: $install/assets/$file: "*"$cause"* ]]; then
     echo "$file $damage: status $status, said: $last"

@@ -124,12 +124,14 @@ Job<Surface> PictureStore::decode(const std::string& picture, Size size, Priorit
                                      height] { return decodePicture(path, width, height); },
                                     priority,
                                     [this] {
+                                        const std::scoped_lock lock(wakeMutex_);
                                         if (wakeWanted_) wake_();
                                     });
 }
 
 void PictureStore::beginFrame() {
     stoodIn_.clear();
+    const std::scoped_lock lock(wakeMutex_);
     wakeWanted_ = false;
 }
 
@@ -146,7 +148,10 @@ PictureStore::Decoded PictureStore::picture(const std::string& picture) {
     Entry& entry = found->second;
     if (entry.standIn.surface) {
         // Wanted before the test, so that a decode that ends meanwhile is either seen or wakes.
-        wakeWanted_ = true;
+        {
+            const std::scoped_lock lock(wakeMutex_);
+            wakeWanted_ = true;
+        }
         if (!entry.decoding.isDone()) {
             stoodIn_.push_back(picture);
             return {share(entry.standIn.surface.get()), entry.standIn.density};

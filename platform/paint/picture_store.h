@@ -5,10 +5,10 @@
 // frame are decoded ahead, and only within a fixed budget.
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -88,7 +88,10 @@ private:
     int density_ = 1;
     Entries entries_;
     std::vector<std::string> stoodIn_;  ///< By the last frame.
-    std::atomic<bool> wakeWanted_ = false;
+    /// Whether a decode that ends should wake the loop. Under a lock that the decode takes once it
+    /// is done, so that a frame either sees it done or is woken.
+    std::mutex wakeMutex_;
+    bool wakeWanted_ = false;
     Workers workers_;  // Last, so that its threads end before what they work on is gone.
 };
 

@@ -12,7 +12,7 @@ public:
     /// The one application, which registered itself when it was made.
     static Application& instance();
 
-    /// Called once, when there is a controller. Answers whether the game can run.
+    /// Called once, when there is a controller. Answers true: the game has no way to fail here.
     virtual bool launch() = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;

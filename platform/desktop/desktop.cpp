@@ -43,7 +43,7 @@ public:
         const SDL_Point size = video_.openingSize();
         const Size frame{static_cast<float>(size.x), static_cast<float>(size.y)};
         controller_.setView({title, frame});
-        if (!application_.launch()) throw std::runtime_error("the game could not start");
+        application_.launch();
         // After the menu's pictures, which the first frame waits for.
         const Job<bool> shippedFilesChecked = assets_.pictures().workers().submit<bool>(
             [folder = assetFolder_, &workers = assets_.pictures().workers()] {

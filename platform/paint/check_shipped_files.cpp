@@ -66,6 +66,7 @@ void checkShippedFiles(const std::filesystem::path& folder, Workers& workers) {
     }
     // Side by side. The first in order that fails is the one named, whichever fails first.
     std::vector<Job<void>> checks;
+    checks.reserve(pictures.size());
     for (const auto& picture : pictures) {
         checks.push_back(workers.submit<void>([picture] { checkPictureAtBothDensities(picture); },
                                               Priority::Shown));

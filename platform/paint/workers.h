@@ -67,18 +67,18 @@ public:
     /// `whenDone` is called on the thread that did the work, once it is done.
     template <class Result>
     Job<Result> submit(std::function<Result()> work, Priority priority,
-                       std::function<void()> whenDone = {}) {
+                       const std::function<void()>& whenDone = {}) {
         struct Work : Task {
             void run() override {
                 task();
-                if (whenDone) whenDone();
+                if (afterwards) afterwards();
             }
             std::packaged_task<Result()> task;
-            std::function<void()> whenDone;
+            std::function<void()> afterwards;
         };
         auto task = std::make_shared<Work>();
         task->task = std::packaged_task<Result()>(std::move(work));
-        task->whenDone = std::move(whenDone);
+        task->afterwards = whenDone;
         Job<Result> job;
         job.result_ = task->task.get_future().share();
         job.task_ = task;

@@ -57,6 +57,8 @@ Video::Video() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_StopTextInput();  // An input method would keep keys for itself.
+    // On X11 they tell Input which keys are down as the focus comes.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 SDL_Point Video::openingSize() const {

@@ -97,7 +97,8 @@ SDL_Surface& Window::surface() {
     if (!surface) fail("cannot draw on the window");
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_XRGB8888 && format != SDL_PIXELFORMAT_ARGB8888) {
-        throw std::runtime_error("the display does not have 24-bit colour");
+        throw std::runtime_error(std::string("the window's pixel format, ") +
+                                 SDL_GetPixelFormatName(format) + ", is not one the painter draws");
     }
     if (surface->pixels != populated_) {
         populated_ = surface->pixels;

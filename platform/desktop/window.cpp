@@ -15,6 +15,8 @@ constexpr SDL_Point shape{3, 4};
 constexpr SDL_Point fullSize{768, 1024};
 // A guess: how tall the title bar is cannot be asked until the window is on the screen.
 constexpr int titleBarHeight = 40;
+// SDL counts a frame's bytes in an int: 16384 by 16384 pixels of four bytes stay well within it.
+constexpr int largestFrameSide = 16384;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
@@ -71,6 +73,20 @@ Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size)
                                    size.x, size.y,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) fail("cannot open a window");
+    // A window manager keeps to this; a program that resizes the window itself is undone in
+    // surface().
+    const SDL_Point largest = largestSize();
+    SDL_SetWindowMaximumSize(window_.get(), largest.x, largest.y);
+}
+
+SDL_Point Window::largestSize() const {
+    int width = 0;
+    int pixelsWide = 0;
+    SDL_GetWindowSize(window_.get(), &width, nullptr);
+    SDL_GetWindowSizeInPixels(window_.get(), &pixelsWide, nullptr);
+    // On a high-density screen a unit of the window's size is more than one pixel of its frame.
+    const int pixelsPerUnit = std::max(1, (pixelsWide + width - 1) / std::max(width, 1));
+    return {largestFrameSide / pixelsPerUnit, largestFrameSide / pixelsPerUnit};
 }
 
 Size Window::size() const {
@@ -93,6 +109,12 @@ void Window::show(Controller& controller, Painter& painter) {
 }
 
 SDL_Surface& Window::surface() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    if (const SDL_Point largest = largestSize(); width > largest.x || height > largest.y) {
+        SDL_SetWindowSize(window_.get(), std::min(width, largest.x), std::min(height, largest.y));
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) fail("cannot draw on the window");
     const Uint32 format = surface->format->format;

@@ -36,6 +36,9 @@ public:
     void show(Controller& controller, Painter& painter);
 
 private:
+    /// The largest size, in the units of size(), whose frame SDL can make.
+    SDL_Point largestSize() const;
+    /// Shrinks a window grown past the largest size first.
     SDL_Surface& surface();
 
     Handle<SDL_Window, SDL_DestroyWindow> window_;

@@ -84,14 +84,14 @@ struct Desktop : GameTest {
     }
 
     /// The keys held on the keyboard as the focus comes.
-    void focusIn(std::set<SDL_Keycode> held = {}) {
+    void focusIn(const std::set<SDL_Keycode>& held = {}) {
         hasFocus = true;
         xEvent({.type = FocusIn});
         window(SDL_WINDOWEVENT_FOCUS_GAINED);
         keymap(held);
     }
 
-    void pointerEnters(std::set<SDL_Keycode> held) {
+    void pointerEnters(const std::set<SDL_Keycode>& held) {
         xEvent({.type = EnterNotify});
         keymap(held);
     }
@@ -100,7 +100,8 @@ struct Desktop : GameTest {
         XEvent event{.type = KeymapNotify};
         for (const SDL_Keycode code : held) {
             const unsigned keycode = xKeycodeOf(scancodeOf(code));
-            event.xkeymap.key_vector[keycode / 8] |= static_cast<char>(1 << (keycode % 8));
+            auto& byte = event.xkeymap.key_vector[keycode / 8];
+            byte = static_cast<char>(static_cast<unsigned char>(byte) | 1U << (keycode % 8));
         }
         xEvent(event);
     }

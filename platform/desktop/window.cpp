@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+
+#include <SDL_syswm.h>  // Last: Xlib's macros would clash with names in the headers above.
 
 namespace wordsearch {
 namespace {
@@ -37,6 +40,50 @@ Size toSize(int width, int height) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+// What X said went wrong, kept by its handlers until the frame loop can throw it. Xlib's own
+// handlers print several lines and end the program at once. X answers a request late, and SDL
+// sends its wake-ups to the window over a second connection, so that an error about the window can
+// come after the game has destroyed it; that one is no fault.
+struct XTrouble {
+    std::atomic<::Window> window = 0;
+    std::atomic<bool> windowLetGo = false;
+    std::atomic<bool> windowLost = false;
+    std::atomic<bool> connectionLost = false;
+    std::atomic<bool> refused = false;
+    char refusal[160] = {};
+};
+XTrouble xTrouble;
+
+int keepXError(Display* display, XErrorEvent* error) {
+    if (error->resourceid == xTrouble.window) {
+        if (!xTrouble.windowLetGo) xTrouble.windowLost = true;
+    } else if (!xTrouble.refused.exchange(true)) {
+        XGetErrorText(display, error->error_code, xTrouble.refusal, sizeof xTrouble.refusal);
+    }
+    return 0;
+}
+
+int keepXConnectionLost(Display* /*display*/) {
+    xTrouble.connectionLost = true;
+    return 0;
+}
+
+// Instead of ending the program, wakes the frame loop, which SDL would otherwise keep waiting.
+void wakeOnXConnectionLost(Display* /*display*/, void* /*unused*/) {
+    static const Uint32 lost = SDL_RegisterEvents(1);
+    SDL_Event event{.type = lost};
+    SDL_PushEvent(&event);
+}
+
+void throwXTrouble() {
+    if (xTrouble.connectionLost) throw std::runtime_error("the connection to the display was lost");
+    if (xTrouble.windowLost)
+        throw std::runtime_error("the window was destroyed by another program");
+    if (xTrouble.refused) {
+        throw std::runtime_error(std::string("the display refused a request: ") + xTrouble.refusal);
+    }
+}
+
 }  // namespace
 
 SDL_Point openingSize(const SDL_Rect& usableScreen) {
@@ -47,6 +94,9 @@ SDL_Point openingSize(const SDL_Rect& usableScreen) {
 }
 
 Video::Video() {
+    // Before SDL's start, so that SDL hands errors on to these and puts them back as it ends.
+    XSetErrorHandler(keepXError);
+    XSetIOErrorHandler(keepXConnectionLost);
     // Left to itself, SDL falls back to a driver that shows nothing.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -77,6 +127,29 @@ Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size)
     // surface().
     const SDL_Point largest = largestSize();
     SDL_SetWindowMaximumSize(window_.get(), largest.x, largest.y);
+
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window_.get(), &system) && system.subsystem == SDL_SYSWM_X11) {
+        xWindow_ = system.info.x11.window;
+        xTrouble.window = xWindow_;
+        xTrouble.windowLetGo = false;
+        XSetIOErrorExitHandler(system.info.x11.display, wakeOnXConnectionLost, nullptr);
+    }
+}
+
+Window::~Window() {
+    xTrouble.windowLetGo = true;
+}
+
+void Window::handle(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == xWindow_) {
+            xTrouble.windowLost = true;
+        }
+    }
+    throwXTrouble();
 }
 
 SDL_Point Window::largestSize() const {
@@ -106,6 +179,7 @@ void Window::show(Controller& controller, Painter& painter) {
     const SDL_Surface& frame = surface();
     painter.paint(controller, {frame.pixels, frame.w, frame.h, frame.pitch});
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("cannot show the picture");
+    throwXTrouble();
 }
 
 SDL_Surface& Window::surface() {

@@ -42,7 +42,7 @@ Xvfb -displayfd 3 -screen 0 "768x1064x$depth" -noreset 3>"$scratch/display" 2>/d
 await grep -q . "$scratch/display"
 DISPLAY=:$(<"$scratch/display")
 export DISPLAY
-timeout 100 "$game" 2>"$scratch/err" &
+timeout -k 10 100 "$game" 2>"$scratch/err" &
 pid=$!
 if [[ $case == shallow ]]; then
   endsWith 1 "error: the window's pixel format, SDL_PIXELFORMAT_RGB565, is not one the painter draws"

@@ -2,6 +2,7 @@
 #include "platform/desktop/input.h"
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -9,6 +10,8 @@
 #include "boards/easy/easy.h"
 #include "platform/desktop/window.h"
 #include "tests/game_test.h"
+
+#include <SDL_syswm.h>  // Last: Xlib's macros would clash with names in the headers above.
 
 namespace wordsearch {
 namespace {
@@ -19,6 +22,8 @@ SDL_Scancode scancodeOf(SDL_Keycode code) {
         case SDLK_a: return SDL_SCANCODE_A;
         case SDLK_RETURN: return SDL_SCANCODE_RETURN;
         case SDLK_TAB: return SDL_SCANCODE_TAB;
+        case SDLK_ESCAPE: return SDL_SCANCODE_ESCAPE;
+        case SDLK_BACKSPACE: return SDL_SCANCODE_BACKSPACE;
         default: return static_cast<SDL_Scancode>(code & ~SDLK_SCANCODE_MASK);
     }
 }
@@ -55,6 +60,71 @@ struct Desktop : GameTest {
 
     void window(Uint8 what) { send({.window = {SDL_WINDOWEVENT, 0, 0, what, 0, 0, 0, 0, 0}}); }
 
+    // SDL on X11, as far as keys go: it hands on each X event just before what it makes of it,
+    // makes no press of a key held as the focus comes, and drops the release of a key it did not
+    // see pressed. `press` is also each auto-repeat.
+    void press(SDL_Keycode code) {
+        const SDL_Scancode scancode = scancodeOf(code);
+        xKey(KeyPress, scancode);
+        key(SDL_KEYDOWN, code, 0, sdlKeysDown.contains(scancode));
+        sdlKeysDown[scancode] = code;
+    }
+
+    void release(SDL_Keycode code) {
+        const SDL_Scancode scancode = scancodeOf(code);
+        xKey(KeyRelease, scancode);
+        if (sdlKeysDown.erase(scancode) > 0) key(SDL_KEYUP, code);
+    }
+
+    void focusOut() {
+        hasFocus = false;
+        xEvent({.type = FocusOut});
+        for (const auto& [scancode, code] : std::exchange(sdlKeysDown, {})) key(SDL_KEYUP, code);
+        window(SDL_WINDOWEVENT_FOCUS_LOST);
+    }
+
+    /// The keys held on the keyboard as the focus comes.
+    void focusIn(const std::set<SDL_Keycode>& held = {}) {
+        hasFocus = true;
+        xEvent({.type = FocusIn});
+        window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        keymap(held);
+    }
+
+    void pointerEnters(const std::set<SDL_Keycode>& held) {
+        xEvent({.type = EnterNotify});
+        keymap(held);
+    }
+
+    void keymap(const std::set<SDL_Keycode>& held) {
+        XEvent event{.type = KeymapNotify};
+        for (const SDL_Keycode code : held) {
+            const unsigned keycode = xKeycodeOf(scancodeOf(code));
+            auto& byte = event.xkeymap.key_vector[keycode / 8];
+            byte = static_cast<char>(static_cast<unsigned char>(byte) | 1U << (keycode % 8));
+        }
+        xEvent(event);
+    }
+
+    void xKey(int type, SDL_Scancode code) {
+        XEvent event{.type = type};
+        event.xkey.keycode = xKeycodeOf(code);
+        xEvent(event);
+    }
+
+    void xEvent(const XEvent& event) {
+        if (!windowSystemTells) return;
+        SDL_SysWMmsg message{};
+        message.subsystem = SDL_SYSWM_X11;
+        message.msg.x11.event = event;
+        send({.syswm = {SDL_SYSWMEVENT, 0, &message}});
+    }
+
+    // Any one-to-one numbering serves; X numbers keys from 8.
+    static unsigned xKeycodeOf(SDL_Scancode code) { return code + 8; }
+
+    bool windowSystemTells = true;  ///< Whether the video driver is X11.
+    std::map<SDL_Scancode, SDL_Keycode> sdlKeysDown;
     std::set<SDL_Scancode> keysDown;  ///< What the keyboard's state tells.
     Input input{game.controller(), [this] { return keysDown; }};
     bool hasFocus = true;
@@ -154,39 +224,139 @@ TEST_P(HeldFromBefore, AKeyCountsOnlyOncePressedAfterItsRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, HeldFromBefore,
-    testing::Values(
-        HeldKey{"down at the start, its press still to be read",
-                {SDL_SCANCODE_RETURN},
-                [](HeldFromBefore& test) { test.key(SDL_KEYDOWN, SDLK_RETURN); }},
-        HeldKey{"down as the focus comes, and pressed anew by SDL",
-                {},
-                [](HeldFromBefore& test) {
-                    test.window(SDL_WINDOWEVENT_FOCUS_LOST);
-                    test.keysDown = {SDL_SCANCODE_RETURN};
-                    test.window(SDL_WINDOWEVENT_FOCUS_GAINED);
-                    test.key(SDL_KEYDOWN, SDLK_RETURN);
-                }},
-        HeldKey{"down as the focus comes, untold, so that its first auto-repeat seems a press",
-                {},
-                [](HeldFromBefore& test) {
-                    test.window(SDL_WINDOWEVENT_FOCUS_LOST);
-                    test.window(SDL_WINDOWEVENT_FOCUS_GAINED);
-                    for (const Uint8 repeat : {0, 1, 1})
-                        test.key(SDL_KEYDOWN, SDLK_RETURN, 0, repeat);
-                }},
-        HeldKey{"pressed before the focus came, and read after",
-                {},
-                [](HeldFromBefore& test) {
-                    test.hasFocus = false;
-                    test.key(SDL_KEYDOWN, SDLK_RETURN);
-                    test.hasFocus = true;
-                }},
-        HeldKey{"held while the window was minimised", {}, [](HeldFromBefore& test) {
-                    test.key(SDL_KEYDOWN, SDLK_RETURN);
-                    test.window(SDL_WINDOWEVENT_MINIMIZED);
-                    test.window(SDL_WINDOWEVENT_RESTORED);
-                    test.key(SDL_KEYDOWN, SDLK_RETURN, 0, 1);
-                }}));
+    testing::Values(HeldKey{"down at the start, its press still to be read",
+                            {SDL_SCANCODE_RETURN},
+                            [](HeldFromBefore& test) { test.key(SDL_KEYDOWN, SDLK_RETURN); }},
+                    HeldKey{"down as the focus comes, and pressed anew by SDL",
+                            {},
+                            [](HeldFromBefore& test) {
+                                test.window(SDL_WINDOWEVENT_FOCUS_LOST);
+                                test.keysDown = {SDL_SCANCODE_RETURN};
+                                test.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+                                test.key(SDL_KEYDOWN, SDLK_RETURN);
+                            }},
+                    HeldKey{"pressed before the focus came, and read after",
+                            {},
+                            [](HeldFromBefore& test) {
+                                test.hasFocus = false;
+                                test.key(SDL_KEYDOWN, SDLK_RETURN);
+                                test.hasFocus = true;
+                            }},
+                    HeldKey{"held while the window was minimised", {}, [](HeldFromBefore& test) {
+                                test.key(SDL_KEYDOWN, SDLK_RETURN);
+                                test.window(SDL_WINDOWEVENT_MINIMIZED);
+                                test.window(SDL_WINDOWEVENT_RESTORED);
+                                test.key(SDL_KEYDOWN, SDLK_RETURN, 0, 1);
+                            }}));
+
+// What a player does with one key, and whether its release counts: on the main menu it ends the
+// game. X says which keys are down as the focus comes; without it (the fallback), a first press
+// counts.
+struct KeyPlay {
+    const char* what;
+    std::function<void(Desktop&)> play;
+    bool counts;
+    bool windowSystemTells = true;
+};
+
+void PrintTo(const KeyPlay& play, std::ostream* out) {
+    *out << play.what;
+}
+
+struct KeyRule : Desktop, testing::WithParamInterface<KeyPlay> {};
+
+void hold(Desktop& test, SDL_Keycode code, int repeats) {
+    for (int press = 0; press <= repeats; ++press) test.press(code);
+}
+
+TEST_P(KeyRule, AKeyCountsOnlyIfPressedWithTheFocus) {
+    windowSystemTells = GetParam().windowSystemTells;
+    GetParam().play(*this);
+    EXPECT_EQ(game.controller().ended(), GetParam().counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, KeyRule,
+    testing::Values(KeyPlay{"a short first press",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                hold(test, SDLK_BACKSPACE, 0);
+                                test.release(SDLK_BACKSPACE);
+                            },
+                            true},
+                    KeyPlay{"a long first press",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                hold(test, SDLK_BACKSPACE, 30);
+                                test.release(SDLK_BACKSPACE);
+                            },
+                            true},
+                    KeyPlay{"a long first press, where the window system tells nothing",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                hold(test, SDLK_BACKSPACE, 30);
+                                test.release(SDLK_BACKSPACE);
+                            },
+                            true, false},
+                    KeyPlay{"held from before, let go just after its first auto-repeat",
+                            [](Desktop& test) {
+                                test.focusIn({SDLK_ESCAPE});
+                                hold(test, SDLK_ESCAPE, 0);
+                                test.release(SDLK_ESCAPE);
+                            },
+                            false},
+                    KeyPlay{"held from before, let go long after its first auto-repeat",
+                            [](Desktop& test) {
+                                test.focusIn({SDLK_ESCAPE});
+                                hold(test, SDLK_ESCAPE, 30);
+                                test.release(SDLK_ESCAPE);
+                            },
+                            false},
+                    KeyPlay{"held from before, let go before it repeats, then pressed long",
+                            [](Desktop& test) {
+                                test.focusIn({SDLK_ESCAPE});
+                                test.release(SDLK_ESCAPE);
+                                hold(test, SDLK_ESCAPE, 30);
+                                test.release(SDLK_ESCAPE);
+                            },
+                            true},
+                    KeyPlay{"pressed while another key is held from before",
+                            [](Desktop& test) {
+                                test.focusIn({SDLK_ESCAPE});
+                                hold(test, SDLK_ESCAPE, 3);
+                                hold(test, SDLK_BACKSPACE, 0);
+                                test.release(SDLK_BACKSPACE);
+                            },
+                            true},
+                    KeyPlay{"held while the focus went and came back",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                hold(test, SDLK_ESCAPE, 3);
+                                test.focusOut();
+                                test.focusIn({SDLK_ESCAPE});
+                                hold(test, SDLK_ESCAPE, 3);
+                                test.release(SDLK_ESCAPE);
+                            },
+                            false},
+                    KeyPlay{"let go while the focus was away, and pressed long once it came back",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                hold(test, SDLK_ESCAPE, 3);
+                                test.focusOut();
+                                test.focusIn();
+                                hold(test, SDLK_ESCAPE, 30);
+                                test.release(SDLK_ESCAPE);
+                            },
+                            true},
+                    KeyPlay{"pressed with the focus, and down as the pointer came in",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                hold(test, SDLK_ESCAPE, 3);
+                                test.pointerEnters({SDLK_ESCAPE});
+                                hold(test, SDLK_ESCAPE, 3);
+                                test.release(SDLK_ESCAPE);
+                            },
+                            true}));
 
 TEST(Window, OpensAtFullSizeOrTheLargestOfThatShapeThatFits) {
     using testing::FieldsAre;

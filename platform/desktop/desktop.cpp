@@ -111,6 +111,7 @@ private:
     }
 
     void handle(const SDL_Event& event) {
+        window_->handle(event);
         input_.handle(event, {window_->size(), window_->hasFocus()});
         if (event.type == SDL_QUIT) controller_.end();
         if (event.type != SDL_WINDOWEVENT) return;

@@ -1,5 +1,7 @@
 #include "platform/desktop/input.h"
 
+#include <SDL_syswm.h>  // Last: Xlib's macros would clash with names in the headers above.
+
 #include <limits>
 #include <utility>
 
@@ -47,6 +49,8 @@ Input::Input(Controller& controller, KeysDown keysDown)
 }
 
 void Input::handle(const SDL_Event& event, const WindowState& window) {
+    // SDL hands on an X event just before what it makes of it, so this is for this event alone.
+    const std::optional<unsigned> xKeyPress = std::exchange(xKeyPress_, std::nullopt);
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
@@ -55,8 +59,9 @@ void Input::handle(const SDL_Event& event, const WindowState& window) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: handleFinger(event.tfinger); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handleKey(event.key, window.hasFocus); break;
+        case SDL_KEYUP: handleKey(event.key, window.hasFocus, xKeyPress); break;
         case SDL_WINDOWEVENT: handleWindow(event.window); break;
+        case SDL_SYSWMEVENT: handleWindowSystem(*event.syswm.msg); break;
         default: break;
     }
 }
@@ -90,31 +95,30 @@ void Input::handleFinger(const SDL_TouchFingerEvent& finger) {
     }
 }
 
-// Only a key that goes down while the window has the focus, and was not down already, counts at
-// its release. SDL does not tell of a key other than a modifier that is held as the focus comes,
-// and that key's auto-repeat then arrives as a plain first press. Auto-repeat runs at its rate from
-// the start, while a new press repeats only once held past the repeat delay; so a first press that
-// repeats before its release is taken for a key held from before. Once a key has been seen
-// released, its presses count however long they are held.
-void Input::handleKey(const SDL_KeyboardEvent& key, bool hasFocus) {
+// A key counts at its release if it went down while the window had the focus, however long it
+// was held. SDL does not tell of a key other than a modifier that is held as the focus comes, and
+// that key's first auto-repeat then arrives as a plain first press. On X11 the window system tells
+// which keys were down at that moment. Elsewhere every first press counts: on Wayland the
+// compositor repeats no key and SDL repeats only those whose press it saw, so a key held as the
+// focus comes brings no press.
+void Input::handleKey(const SDL_KeyboardEvent& key, bool hasFocus,
+                      std::optional<unsigned> xKeycode) {
     const SDL_Scancode code = key.keysym.scancode;
     if (key.type == SDL_KEYUP) {
         const auto press = pressed_.extract(code);
         // SDL makes up releases when the focus goes, and queues them ahead of the news of it.
-        if (!hasFocus) return;
-        releasedSinceFocus_.insert(code);
-        if (!press.empty() && press.mapped() != Press::HeldFromBefore) controller_.keyReleased();
+        if (hasFocus && !press.empty() && press.mapped() == Press::Counts) {
+            controller_.keyReleased();
+        }
         return;
     }
-    if (const auto down = pressed_.find(code); down != pressed_.end()) {
-        // Another press of a key that is down is an auto-repeat, marked as one or not.
-        if (down->second == Press::Unsure) down->second = Press::HeldFromBefore;
-        return;
-    }
-    if (!hasFocus || key.repeat) {
+    // Another press of a key that is down is an auto-repeat, marked as one or not.
+    if (pressed_.contains(code)) return;
+    const bool downAtFocus = xKeycode && *xKeycode < downAtFocus_.size() && downAtFocus_[*xKeycode];
+    if (!hasFocus || key.repeat || downAtFocus) {
         pressed_[code] = Press::HeldFromBefore;
     } else if (isForTheGame(key.keysym)) {
-        pressed_[code] = releasedSinceFocus_.contains(code) ? Press::Counts : Press::Unsure;
+        pressed_[code] = Press::Counts;
     }
 }
 
@@ -122,14 +126,34 @@ void Input::handleWindow(const SDL_WindowEvent& window) {
     if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) takeTheFocus();
     if (window.event == SDL_WINDOWEVENT_FOCUS_LOST || window.event == SDL_WINDOWEVENT_MINIMIZED) {
         pressed_.clear();
-        releasedSinceFocus_.clear();
         while (!touches_.empty()) interrupt(*touches_.begin());
+    }
+}
+
+// X follows each FocusIn with the keyboard's state at that moment (KeymapNotify), ahead of any key
+// pressed after it; SDL looks at the keyboard too, but keeps only the modifiers. X tells the state
+// again as the pointer comes in, when a key down since the focus is in `pressed_` already.
+void Input::handleWindowSystem(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = message.msg.x11.event;
+    switch (event.type) {
+        case KeymapNotify:
+            for (std::size_t keycode = 0; keycode < downAtFocus_.size(); ++keycode) {
+                downAtFocus_[keycode] =
+                    (event.xkeymap.key_vector[keycode / 8] >> (keycode % 8)) & 1;
+            }
+            break;
+        case KeyPress: xKeyPress_ = event.xkey.keycode; break;
+        // SDL asks X to mark auto-repeats, so that a key's release is sent only once it is let go.
+        case KeyRelease:
+            if (event.xkey.keycode < downAtFocus_.size()) downAtFocus_.reset(event.xkey.keycode);
+            break;
+        default: break;
     }
 }
 
 void Input::takeTheFocus() {
     pressed_.clear();
-    releasedSinceFocus_.clear();
     for (const SDL_Scancode code : keysDown_()) pressed_[code] = Press::HeldFromBefore;
 }
 

@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/controller.h"
@@ -28,24 +30,23 @@ public:
     /// `keysDown` is asked at the start and whenever the window gets the focus.
     explicit Input(Controller& controller, KeysDown keysDown = keysDownNow);
 
+    /// Takes every event, the window system's (`SDL_SYSWMEVENT`) included where they are enabled.
     void handle(const SDL_Event& event, const WindowState& window);
 
 private:
     /// What a key that is down will do when it is released.
     enum class Press {
-        /// Pressed with the focus, after a release of it was seen.
+        /// Pressed while the window had the focus.
         Counts,
         /// Down since before the window had the focus: its release does not count.
         HeldFromBefore,
-        /// The first press of the key since the focus came, which may be the first auto-repeat
-        /// of a key held from before. It counts unless it repeats before its release.
-        Unsure,
     };
 
     void handleMouse(const SDL_Event& event, Size window);
     void handleFinger(const SDL_TouchFingerEvent& finger);
-    void handleKey(const SDL_KeyboardEvent& key, bool hasFocus);
+    void handleKey(const SDL_KeyboardEvent& key, bool hasFocus, std::optional<unsigned> xKeycode);
     void handleWindow(const SDL_WindowEvent& window);
+    void handleWindowSystem(const SDL_SysWMmsg& message);
     void takeTheFocus();
 
     /// Places are in fractions of the window.
@@ -60,8 +61,12 @@ private:
     KeysDown keysDown_;
     std::set<TouchId> touches_;
     std::map<SDL_Scancode, Press> pressed_;
-    /// The keys seen released since the window got the focus, which a new press of is sure to be.
-    std::set<SDL_Scancode> releasedSinceFocus_;
+
+    // On X11 only, where SDL hands on the window system's events.
+    /// The keys, by X keycode, that were down when the focus last came and not released since.
+    std::bitset<256> downAtFocus_;
+    /// The X keycode of the key press that SDL turns into the event after it.
+    std::optional<unsigned> xKeyPress_;
 };
 
 }  // namespace wordsearch

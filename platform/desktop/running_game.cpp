@@ -50,9 +50,9 @@ int startSdl(Uint32 subsystems) {
     return result;
 }
 
-void quitSdl() {
+void quitSdl(bool endSdl) {
     const std::scoped_lock lock(mutex);
-    SDL_Quit();
+    if (endSdl) SDL_Quit();
     state.sdlUp = false;
 }
 

@@ -21,8 +21,9 @@ public:
 bool quitRequested();
 
 /// SDL_Init and SDL_Quit, which a request to end must not race. From SDL's start, a request to end
-/// is an SDL_QUIT event, one for the game, including one that came before.
+/// is an SDL_QUIT event, one for the game, including one that came before. Without `endSdl`, SDL
+/// is only taken for ended, as where its display is lost.
 int startSdl(Uint32 subsystems);
-void quitSdl();
+void quitSdl(bool endSdl = true);
 
 }  // namespace wordsearch

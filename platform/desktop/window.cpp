@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
 #include "platform/desktop/running_game.h"
+
+#include <SDL_syswm.h>  // Last: Xlib's macros would clash with names in the headers above.
 
 namespace wordsearch {
 namespace {
@@ -17,6 +20,8 @@ constexpr SDL_Point shape{3, 4};
 constexpr SDL_Point fullSize{768, 1024};
 // A guess: how tall the title bar is cannot be asked until the window is on the screen.
 constexpr int titleBarHeight = 40;
+// SDL counts a frame's bytes in an int: 16384 by 16384 pixels of four bytes stay well within it.
+constexpr int largestFrameSide = 16384;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
@@ -37,6 +42,50 @@ Size toSize(int width, int height) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+// What X said went wrong, kept by its handlers until the frame loop can throw it. Xlib's own
+// handlers print several lines and end the program at once. X answers a request late, and SDL
+// sends its wake-ups to the window over a second connection, so that an error about the window can
+// come after the game has destroyed it; that one is no fault.
+struct XTrouble {
+    std::atomic<::Window> window = 0;
+    std::atomic<bool> windowLetGo = false;
+    std::atomic<bool> windowLost = false;
+    std::atomic<bool> connectionLost = false;
+    std::atomic<bool> refused = false;
+    char refusal[160] = {};
+};
+XTrouble xTrouble;
+
+int keepXError(Display* display, XErrorEvent* error) {
+    if (error->resourceid == xTrouble.window) {
+        if (!xTrouble.windowLetGo) xTrouble.windowLost = true;
+    } else if (!xTrouble.refused.exchange(true)) {
+        XGetErrorText(display, error->error_code, xTrouble.refusal, sizeof xTrouble.refusal);
+    }
+    return 0;
+}
+
+int keepXConnectionLost(Display* /*display*/) {
+    xTrouble.connectionLost = true;
+    return 0;
+}
+
+// Instead of ending the program, wakes the frame loop, which SDL would otherwise keep waiting.
+void wakeOnXConnectionLost(Display* /*display*/, void* /*unused*/) {
+    static const Uint32 lost = SDL_RegisterEvents(1);
+    SDL_Event event{.type = lost};
+    SDL_PushEvent(&event);
+}
+
+void throwXTrouble() {
+    if (xTrouble.connectionLost) throw std::runtime_error("the connection to the display was lost");
+    if (xTrouble.windowLost)
+        throw std::runtime_error("the window was destroyed by another program");
+    if (xTrouble.refused) {
+        throw std::runtime_error(std::string("the display refused a request: ") + xTrouble.refusal);
+    }
+}
+
 }  // namespace
 
 SDL_Point openingSize(const SDL_Rect& usableScreen) {
@@ -47,6 +96,9 @@ SDL_Point openingSize(const SDL_Rect& usableScreen) {
 }
 
 Video::Video() {
+    // Before SDL's start, so that SDL hands errors on to these and puts them back as it ends.
+    XSetErrorHandler(keepXError);
+    XSetIOErrorHandler(keepXConnectionLost);
     // Left to itself, SDL falls back to a driver that shows nothing.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -59,10 +111,14 @@ Video::Video() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_StopTextInput();  // An input method would keep keys for itself.
+    // On X11 they tell Input which keys are down as the focus comes.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 Video::~Video() {
-    quitSdl();
+    // On a lost connection SDL's own ending would wait for the display forever, and the game is
+    // ending anyway.
+    quitSdl(!xTrouble.connectionLost);
 }
 
 SDL_Point Video::openingSize() const {
@@ -75,6 +131,45 @@ Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size)
                                    size.x, size.y,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) fail("cannot open a window");
+    // A window manager keeps to this; a program that resizes the window itself is undone in
+    // surface().
+    const SDL_Point largest = largestSize();
+    SDL_SetWindowMaximumSize(window_.get(), largest.x, largest.y);
+
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window_.get(), &system) && system.subsystem == SDL_SYSWM_X11) {
+        xWindow_ = system.info.x11.window;
+        xTrouble.window = xWindow_;
+        xTrouble.windowLetGo = false;
+        XSetIOErrorExitHandler(system.info.x11.display, wakeOnXConnectionLost, nullptr);
+    }
+}
+
+Window::~Window() {
+    xTrouble.windowLetGo = true;
+    // As for SDL's ending: destroying the window would wait for the lost display forever.
+    if (xTrouble.connectionLost) static_cast<void>(window_.release());
+}
+
+void Window::handle(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == xWindow_) {
+            xTrouble.windowLost = true;
+        }
+    }
+    throwXTrouble();
+}
+
+SDL_Point Window::largestSize() const {
+    int width = 0;
+    int pixelsWide = 0;
+    SDL_GetWindowSize(window_.get(), &width, nullptr);
+    SDL_GetWindowSizeInPixels(window_.get(), &pixelsWide, nullptr);
+    // On a high-density screen a unit of the window's size is more than one pixel of its frame.
+    const int pixelsPerUnit = std::max(1, (pixelsWide + width - 1) / std::max(width, 1));
+    return {largestFrameSide / pixelsPerUnit, largestFrameSide / pixelsPerUnit};
 }
 
 Size Window::size() const {
@@ -88,7 +183,8 @@ Size Window::frameSize() const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
-    return toSize(width, height);
+    // The surface, which SDL makes at the next frame, is no larger.
+    return toSize(std::min(width, largestFrameSide), std::min(height, largestFrameSide));
 }
 
 void Window::show(Controller& controller, Painter& painter) {
@@ -101,14 +197,22 @@ void Window::show(Controller& controller, Painter& painter) {
     }
     painter.paint(controller, {frame.pixels, frame.w, frame.h, frame.pitch});
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("cannot show the picture");
+    throwXTrouble();
 }
 
 SDL_Surface& Window::surface() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    if (const SDL_Point largest = largestSize(); width > largest.x || height > largest.y) {
+        SDL_SetWindowSize(window_.get(), std::min(width, largest.x), std::min(height, largest.y));
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) fail("cannot draw on the window");
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_XRGB8888 && format != SDL_PIXELFORMAT_ARGB8888) {
-        throw std::runtime_error("the display does not have 24-bit colour");
+        throw std::runtime_error(std::string("the window's pixel format, ") +
+                                 SDL_GetPixelFormatName(format) + ", is not one the painter draws");
     }
     if (surface->pixels != populated_) {
         populated_ = surface->pixels;

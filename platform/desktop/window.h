@@ -27,6 +27,13 @@ class Window {
 public:
     /// Opens at `size` on the screen that `video` leads to.
     Window(const Video& video, const std::string& title, SDL_Point size);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    /// Throws when the window is gone (another program destroyed it, or closed the connection to
+    /// the display) or the display refused a request. Each event comes here first.
+    void handle(const SDL_Event& event);
 
     /// In the units of mouse events. On a high-density screen that is less than the frame size.
     Size size() const;
@@ -37,9 +44,14 @@ public:
     void show(Controller& controller, Painter& painter);
 
 private:
+    /// The largest size, in the units of size(), whose frame SDL can make.
+    SDL_Point largestSize() const;
+    /// Shrinks a window grown past the largest size first.
     SDL_Surface& surface();
 
     Handle<SDL_Window, SDL_DestroyWindow> window_;
+    /// The window's X id, on X11.
+    unsigned long xWindow_ = 0;
     const void* populated_ = nullptr;
 };
 

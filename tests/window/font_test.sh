@@ -5,8 +5,15 @@ set -euo pipefail
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 font=LiberationSans-Bold.ttf
+# Found with the system's own configuration, before any case sets one of its own.
+real=$(fc-match -f '%{file}' 'Liberation Sans:bold')
 
 none() { :; }
+# The font cache lists the file as it was; then the file is spoilt in place, which leaves its
+# folder, and so the cache, looking unchanged.
+cached() { cp "$real" "$1/$font" && FONTCONFIG_FILE=$2 fc-cache; }
+damaged() { cached "$@" && printf 'not a font' >"$1/$font"; }
+emptied() { cached "$@" && : >"$1/$font"; }
 # Read as a font, it waits for a writer that never comes, as a stalled network mount would.
 fifo() { mkfifo "$1/$font"; }
 
@@ -31,6 +38,8 @@ while read -r setup said; do
   fi
 done <<'CASES'
 none error: Arial-BoldMT: no usable font; install Liberation Sans
+damaged error: FONTS/LiberationSans-Bold.ttf: cannot be read as a font
+emptied error: FONTS/LiberationSans-Bold.ttf: cannot be read as a font
 fifo error: Arial-BoldMT: the font could not be read
 CASES
 ((failures == 0))

@@ -482,11 +482,11 @@ TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecodedAndThenWake)
 
     // With every worker kept busy, nothing new is decoded. Should the painter wait for it all the
     // same, the workers give up in the end, and the test fails rather than hangs.
-    std::vector<Job<bool>> busy;
     Gate gate;
-    for (int worker = 0; worker < 4; ++worker) {
-        busy.push_back(gate.hold(game.pictureWorkers(), Priority::Shown));
-    }
+    const std::array busy{gate.hold(game.pictureWorkers(), Priority::Shown),
+                          gate.hold(game.pictureWorkers(), Priority::Shown),
+                          gate.hold(game.pictureWorkers(), Priority::Shown),
+                          gate.hold(game.pictureWorkers(), Priority::Shown)};
     game.controller().resize({1536, 2048});
     game.paint();
     EXPECT_EQ(game.pixel(768, 1024), red) << "a stand-in";

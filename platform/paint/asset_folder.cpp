@@ -1,8 +1,30 @@
 #include "platform/paint/asset_folder.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/paint/asset_file.h"
 
 namespace wordsearch {
+namespace {
+
+// Far longer than fontconfig takes to answer from its cache, or to scan a system's fonts anew.
+constexpr std::chrono::seconds fontReadLimit{5};
+
+}  // namespace
+
+AssetFolder::~AssetFolder() {
+    // A font still loading is taken and freed here, so that neither its loader nor the font is
+    // left in fontconfig or Cairo as the program ends. One that timed out was let go already.
+    for (auto& [name, loading] : loading_) {
+        if (loading.wait_for(fontReadLimit) != std::future_status::ready) continue;
+        try {
+            loading.get();
+        } catch (...) {
+            // Why it failed was the game's to hear, had it asked for the font.
+        }
+    }
+}
 
 std::string AssetFolder::readText(const std::string& file) {
     return readAssetFile(folder_ / file);
@@ -29,18 +51,34 @@ float AssetFolder::textWidth(const std::string& text, const Font& font) {
 
 void AssetFolder::loadFont(const std::string& name) {
     if (typefaces_.contains(name) || loading_.contains(name)) return;
-    loading_.emplace(
-        name, std::async(std::launch::async, [name] { return std::make_unique<Typeface>(name); }));
+    // Not std::async, whose future would join a loader stuck in open() and so hang the game at
+    // its end; the detached thread ends with the process.
+    std::promise<std::unique_ptr<Typeface>> loaded;
+    loading_.emplace(name, loaded.get_future());
+    std::thread([name, loaded = std::move(loaded)]() mutable {
+        try {
+            loaded.set_value(std::make_unique<Typeface>(name));
+        } catch (...) {
+            loaded.set_exception(std::current_exception());
+        }
+    }).detach();
 }
 
 const Typeface& AssetFolder::typeface(const std::string& name) {
     auto found = typefaces_.find(name);
     if (found == typefaces_.end()) {
-        auto loading = loading_.extract(name);
-        found =
-            typefaces_
-                .emplace(name, loading ? loading.mapped().get() : std::make_unique<Typeface>(name))
-                .first;
+        loadFont(name);
+        // A FIFO or a stalled network mount in a font folder makes fontconfig's scan wait forever.
+        if (loading_.at(name).wait_for(fontReadLimit) == std::future_status::timeout) {
+            AssetError unread(name,
+                              "the font could not be read: the system's font folders gave "
+                              "no answer within " +
+                                  std::to_string(fontReadLimit.count()) + " seconds");
+            // Let go, and so not waited for again at the end. The name may be the entry's own.
+            loading_.erase(name);
+            throw unread;
+        }
+        found = typefaces_.emplace(name, loading_.extract(name).mapped().get()).first;
     }
     return *found->second;
 }

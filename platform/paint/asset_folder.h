@@ -19,6 +19,9 @@ public:
     /// `wake` is the picture store's: see there.
     explicit AssetFolder(std::filesystem::path folder, std::function<void()> wake = {})
         : folder_(std::move(folder)), pictures_(folder_, std::move(wake)) {}
+    AssetFolder(const AssetFolder&) = delete;
+    AssetFolder& operator=(const AssetFolder&) = delete;
+    ~AssetFolder() override;
 
     std::string readText(const std::string& file) override;
     std::string pathOf(const std::string& file) const override;
@@ -30,8 +33,10 @@ public:
     void loadFont(const std::string& name) override;
 
     PictureStore& pictures() { return pictures_; }
+    /// Waits a few seconds at most for the font, and throws AssetError for one that cannot be
+    /// found, nor read in that time.
     const Typeface& typeface(const std::string& name);
-    /// Waits for the fonts that are loading, and throws AssetError for one that cannot be found.
+    /// Waits for the fonts that are loading, as typeface() does.
     void waitForFonts();
 
 private:

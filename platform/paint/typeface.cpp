@@ -13,6 +13,8 @@ using Pattern = Handle<FcPattern, FcPatternDestroy>;
 // Large enough that the font's rounding is lost in it.
 constexpr double rulerSize = 1000;
 
+constexpr auto noFont = "no usable font; install Liberation Sans";
+
 // Asked for "Arial-BoldMT" as it stands, fontconfig answers with a regular face. It needs the
 // family and the weight apart.
 Pattern findFont(const std::string& name) {
@@ -32,17 +34,26 @@ Typeface::Typeface(const std::string& name) : options_(cairo_font_options_create
     cairo_font_options_set_hint_style(options_.get(), CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options_.get(), CAIRO_HINT_METRICS_OFF);
 
-    if (const Pattern font = findFont(name)) {
-        const Handle<cairo_font_face_t, cairo_font_face_destroy> face(
-            cairo_ft_font_face_create_for_pattern(font.get()));
-        cairo_matrix_t size;
-        cairo_matrix_t identity;
-        cairo_matrix_init_scale(&size, rulerSize, rulerSize);
-        cairo_matrix_init_identity(&identity);
-        ruler_.reset(cairo_scaled_font_create(face.get(), &size, &identity, options_.get()));
-        capitalHeight_ = measure("H").height / rulerSize;
+    const Pattern font = findFont(name);
+    if (!font) throw AssetError(name, noFont);
+    const Handle<cairo_font_face_t, cairo_font_face_destroy> face(
+        cairo_ft_font_face_create_for_pattern(font.get()));
+    cairo_matrix_t size;
+    cairo_matrix_t identity;
+    cairo_matrix_init_scale(&size, rulerSize, rulerSize);
+    cairo_matrix_init_identity(&identity);
+    ruler_.reset(cairo_scaled_font_create(face.get(), &size, &identity, options_.get()));
+    capitalHeight_ = measure("H").height / rulerSize;
+    if (capitalHeight_ > 0) return;
+
+    // A file that the font cache still lists may since have been damaged or cut short.
+    FcChar8* file = nullptr;
+    if (cairo_scaled_font_status(ruler_.get()) != CAIRO_STATUS_SUCCESS &&
+        FcPatternGetString(font.get(), FC_FILE, 0, &file) == FcResultMatch) {
+        throw AssetError(reinterpret_cast<const char*>(file),
+                         "cannot be read as a font, and fontconfig offers it for " + name);
     }
-    if (capitalHeight_ <= 0) throw AssetError(name, "no usable font; install Liberation Sans");
+    throw AssetError(name, noFont);
 }
 
 double Typeface::width(const std::string& text) const {

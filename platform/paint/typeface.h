@@ -9,7 +9,8 @@ namespace wordsearch {
 
 class Typeface {
 public:
-    /// Takes a name such as "Arial-BoldMT". Throws AssetError when no font can stand for it.
+    /// Takes a name such as "Arial-BoldMT". Throws AssetError when no font can stand for it, or
+    /// when the file that fontconfig offers for it cannot be read.
     explicit Typeface(const std::string& name);
 
     /// Both in ems.

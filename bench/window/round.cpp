@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "bench/window/child.h"
 #include "bench/window/places.h"
@@ -124,6 +125,9 @@ private:
         viewer_.follow(game.pid());
         Watch(viewer_, areasOf(everywhere, viewer_.size())).settle(game.started(), false);
         if (viewer_.size() != size_) resizeTo(size_, true);
+        // The game takes no event until it has read all its files, which on one processor takes a
+        // good part of its first second: the grow comes after that, as a player's would.
+        std::this_thread::sleep_until(game.started() + 1s);
         grow(" on one core");
         viewer_.awaitStill();
         viewer_.key();

@@ -207,21 +207,23 @@ private:
     }
 
     // From red, green, blue and alpha bytes, or a palette's indexes, to the native words of
-    // Cairo's formats, in place: a row has room for its widest form. From the last pixel back,
-    // so that no index is written over before it is read.
+    // Cairo's formats, in place: a row has room for its widest form.
     static void toCairo(png_structp png, png_row_infop row, png_bytep data) {
+        if (row->color_type != PNG_COLOR_TYPE_PALETTE) {
+            for (png_uint_32 x = 0; x < row->width; ++x, data += bytesPerPixel) {
+                const std::uint32_t pixel = cairoPixel(data[0], data[1], data[2], data[3]);
+                std::memcpy(data, &pixel, sizeof pixel);
+            }
+            return;
+        }
         const PngReading& reading = of(png_get_user_transform_ptr(png));
+        // From the last pixel back, so that no index is written over before it is read.
         for (png_uint_32 x = row->width; x-- > 0;) {
-            png_bytep pixel = data + std::size_t{x} * bytesPerPixel;
-            std::uint32_t word = 0;
-            if (row->color_type != PNG_COLOR_TYPE_PALETTE) {
-                word = cairoPixel(pixel[0], pixel[1], pixel[2], pixel[3]);
-            } else if (data[x] < reading.paletteSize_) {
-                word = reading.palette_[data[x]];
-            } else {
+            if (data[x] >= reading.paletteSize_) {
                 png_error(png, "a palette index is past the palette");
             }
-            std::memcpy(pixel, &word, sizeof word);
+            std::memcpy(data + std::size_t{x} * bytesPerPixel, &reading.palette_[data[x]],
+                        bytesPerPixel);
         }
     }
 

@@ -132,7 +132,7 @@ TEST_F(AssetFile, APictureThatCannotBeUsedIsRefusedWithItsFullPathAndTheCause) {
         {"cut within the header", writes(good.substr(0, headerChecksumAt)),
          "damaged picture: cut short"},
         {"another chunk before the header",
-         writes(good.substr(0, headerTypeAt - 4) + chunk("teXt", "Comment\0header") +
+         writes(good.substr(0, headerTypeAt - 4) + chunk("teXt", "word search") +
                 good.substr(headerTypeAt - 4)),
          "damaged picture: it does not open with its header"},
         {"no width", writes(resized(good, 0, 4)), "damaged picture: Image width is zero in IHDR"},

@@ -41,6 +41,16 @@ std::string resized(std::string png, std::uint32_t width, std::uint32_t height) 
     return png;
 }
 
+// A chunk as a PNG file holds it: its length, type, data and checksum.
+std::string chunk(const std::string& type, std::string_view data) {
+    std::string bytes(4, '\0');
+    putBigEndian(bytes, 0, static_cast<std::uint32_t>(data.size()));
+    bytes += type + std::string(data) + "    ";
+    const auto* typeAndData = reinterpret_cast<const Bytef*>(bytes.data() + 4);
+    putBigEndian(bytes, bytes.size() - 4, crc32(0, typeAndData, bytes.size() - 8));
+    return bytes;
+}
+
 std::string flipped(std::string bytes, std::size_t at) {
     bytes[at] = static_cast<char>(bytes[at] ^ 1);
     return bytes;
@@ -103,21 +113,29 @@ TEST_F(AssetFile, APictureThatCannotBeUsedIsRefusedWithItsFullPathAndTheCause) {
         const char* what;
         std::function<void(const fs::path&)> make;
         std::string cause;
+        bool pastTheHeader = false;  ///< Damage that the header alone does not show.
     } cases[] = {
         {"missing", [](const fs::path&) {}, "No such file or directory"},
         {"empty", writes(""), "not a PNG file"},
         {"text", writes("This is long enough for a header, but no picture."), "not a PNG file"},
-        {"cut in half", writes(good.substr(0, good.size() / 2)), "damaged picture: cut short"},
+        {"cut in half", writes(good.substr(0, good.size() / 2)), "damaged picture: cut short",
+         true},
         {"a byte flipped in the header", writes(flipped(good, heightAt + 3)),
-         "damaged picture: a chunk's checksum is wrong"},
+         "damaged picture: IHDR: CRC error"},
         {"a byte flipped in the image data", writes(flipped(good, good.find("IDAT") + 6)),
-         "damaged picture: a chunk's checksum is wrong"},
+         "damaged picture: IDAT: CRC error", true},
         {"without image data",
          writes(good.substr(0, headerChecksumAt + 4) + good.substr(good.size() - 12)),
-         "damaged picture: it holds no image data"},
+         "damaged picture: IEND: out of place", true},
         {"something after the end", writes(good + '\n'),
-         "damaged picture: something follows its end"},
-        {"no width", writes(resized(good, 0, 4)), "damaged picture: its width or height is 0"},
+         "damaged picture: something follows its end", true},
+        {"cut within the header", writes(good.substr(0, headerChecksumAt)),
+         "damaged picture: cut short"},
+        {"another chunk before the header",
+         writes(good.substr(0, headerTypeAt - 4) + chunk("teXt", "word search") +
+                good.substr(headerTypeAt - 4)),
+         "damaged picture: it does not open with its header"},
+        {"no width", writes(resized(good, 0, 4)), "damaged picture: Image width is zero in IHDR"},
         {"Cairo's largest", writes(resized(good, 32767, 32767)),
          "too large: 32767 by 32767 pixels; at most 4096 by 4096"},
         {"wide", writes(png(5000, 10)), "too large: 5000 by 10 pixels; at most 4096 by 4096"},
@@ -138,10 +156,15 @@ TEST_F(AssetFile, APictureThatCannotBeUsedIsRefusedWithItsFullPathAndTheCause) {
          "is not a regular file"},
     };
     const fs::path picture = folder / "picture.png";
-    for (const auto& [what, make, cause] : cases) {
+    for (const auto& [what, make, cause, pastTheHeader] : cases) {
         fs::remove_all(picture);
         make(picture);
         EXPECT_THAT([&] { checkPicture(picture); }, failsWith(picture, cause)) << what;
+        if (pastTheHeader) {
+            EXPECT_EQ(readPictureSize(picture), (Size{6, 4})) << what;
+        } else {
+            EXPECT_THAT([&] { readPictureSize(picture); }, failsWith(picture, cause)) << what;
+        }
     }
 }
 

@@ -306,6 +306,13 @@ TEST_F(PngReader, ADamagedPictureIsRefusedAtStartAndWhenPainted) {
              find(chunks, "tRNS").data.resize(1);
          }),
          damaged("a palette index is past the palette")},
+        {"the first index past the palette", palette, inChunks([](Chunks& chunks) {
+             // Its pixels use the indexes 0 to 8.
+             find(chunks, "PLTE").data.resize(std::size_t{3} * 8);
+             std::string& alphas = find(chunks, "tRNS").data;
+             alphas.resize(std::min<std::size_t>(alphas.size(), 8));
+         }),
+         damaged("a palette index is past the palette")},
         {"a header of 20000 by 20000 pixels in a small file", rgba, inChunks(sized(20000, 20000)),
          "too large: 20000 by 20000 pixels; at most 4096 by 4096"},
         {"57 bytes of which a chunk claims 2 GiB", rgba,
@@ -313,7 +320,10 @@ TEST_F(PngReader, ADamagedPictureIsRefusedAtStartAndWhenPainted) {
              png = png.substr(0, pngHeaderBytes) + bigEndian(0x7FFFFFFF) + "tEXt" + noise(16);
              ASSERT_EQ(png.size(), 57U);
          },
-         damaged("cut short")},
+         damaged("tEXt: chunk data is too large")},
+        {"pixel data that claims 2 GiB in a small file", rgba,
+         [](std::string& png) { png.replace(png.find("IDAT") - 4, 4, bigEndian(0x7FFFFFFF)); },
+         damaged("IDAT: chunk data is too large")},
         {"a text chunk larger than a picture needs", rgba,
          insertBefore("IDAT", {"tEXt", std::string("Comment\0", 8) + std::string(2 << 20, 'x')}),
          damaged("tEXt: chunk data is too large")},

@@ -38,7 +38,7 @@ while read -r file damage cause; do
 done <<'CASES'
 levelfnished.png missing No such file
 nextlevel@2x.png cutInHalf cut short
-replay.png flipAByte checksum
+replay.png flipAByte damaged picture: IDAT:
 menu@2x.png empty not a PNG file
 time.png swapped not a PNG file
 hard-tiles@2x.png fifo not a regular file

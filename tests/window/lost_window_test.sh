@@ -7,23 +7,8 @@
 #   shallow    the screen has 16-bit colour: the game says what it cannot draw, and ends with 1
 set -euo pipefail
 case=$1 game=$2 assets=$3
-scratch=$(mktemp -d)
-trap 'jobs -p | xargs -r kill 2>/dev/null || true; rm -rf "$scratch"' EXIT
-
-await() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    ((SECONDS < deadline)) || { echo "gave up waiting for: $*" && exit 1; }
-    sleep 0.05
-  done
-}
-
-# shows PICTURE X Y: the middle of the picture is on the screen, centred at that place.
-shows() {
-  import -silent -window root -crop "120x40+$(($2 - 60))+$(($3 - 20))" +repage "$scratch/seen.png"
-  convert "$assets/$1" -gravity center -crop 120x40+0+0 +repage "$scratch/seen.png" \
-    -alpha off -metric RMSE -compare -format '%[distortion]' info: | awk '{ exit !($1 < 0.1) }'
-}
+# shellcheck source=tests/window/screen.sh
+source "$(dirname "$0")/screen.sh"
 
 # endsWith STATUS LINE: the game ended with that status, and that line is the last it wrote, with
 # none of Xlib's own before it.
@@ -38,10 +23,7 @@ endsWith() {
 
 depth=24
 [[ $case == shallow ]] && depth=16
-Xvfb -displayfd 3 -screen 0 "768x1064x$depth" -noreset 3>"$scratch/display" 2>/dev/null &
-await grep -q . "$scratch/display"
-DISPLAY=:$(<"$scratch/display")
-export DISPLAY
+openDisplay "$depth"
 timeout -k 10 100 "$game" 2>"$scratch/err" &
 pid=$!
 if [[ $case == shallow ]]; then

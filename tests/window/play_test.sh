@@ -3,23 +3,8 @@
 # events. Places are in pixels from the window's top left.
 set -euo pipefail
 assets=$2
-scratch=$(mktemp -d)
-trap 'jobs -p | xargs -r kill 2>/dev/null || true; rm -rf "$scratch"' EXIT
-
-await() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    ((SECONDS < deadline)) || { echo "gave up waiting for: $*" && exit 1; }
-    sleep 0.05
-  done
-}
-
-# shows PICTURE X Y: the middle of the picture is on the screen, centred at that place.
-shows() {
-  import -silent -window root -crop "120x40+$(($2 - 60))+$(($3 - 20))" +repage "$scratch/seen.png"
-  convert "$assets/$1" -gravity center -crop 120x40+0+0 +repage "$scratch/seen.png" \
-    -alpha off -metric RMSE -compare -format '%[distortion]' info: | awk '{ exit !($1 < 0.1) }'
-}
+# shellcheck source=tests/window/screen.sh
+source "$(dirname "$0")/screen.sh"
 
 # press PICTURE X Y: waits for the button, and clicks it.
 press() {
@@ -33,10 +18,7 @@ drag() {
     mousemove "$1" "$2" mousemove "$3" "$4" mousemove "$5" "$6" mouseup 1
 }
 
-Xvfb -displayfd 3 -screen 0 768x1064x24 -noreset 3>"$scratch/display" 2>/dev/null &
-await grep -q . "$scratch/display"
-DISPLAY=:$(<"$scratch/display")
-export DISPLAY
+openDisplay 24
 timeout 200 "$1" &
 game=$!
 await xdotool search --onlyvisible --name '^Word Search$' windowmove 0 0 windowfocus

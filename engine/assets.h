@@ -21,6 +21,8 @@ class AssetError : public std::runtime_error {
 public:
     AssetError(const std::string& file, const std::string& cause)
         : std::runtime_error(file + ": " + cause) {}
+    /// A line worded already, as on another thread.
+    explicit AssetError(const std::string& line) : std::runtime_error(line) {}
 };
 
 /// Keeps a picture ready to paint for as long as it is held.

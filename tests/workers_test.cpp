@@ -65,10 +65,14 @@ TEST(Workers, DropWhatHasNotBegunWhenItsHandleGoesOrTheyStop) {
     const Job<bool> kept = workers->submit(ran.as('k'), Priority::Shown);
     workers->stop();
     gate.open();
+    const Job<bool> late = workers->submit(ran.as('l'), Priority::Shown);
+    workers->waitUntilIdle();  // Would wait for ever for a late job that no worker will take.
     workers.reset();
     EXPECT_EQ(ran.seen(), "") << "neither a dropped job nor a queued one runs as the workers end";
     EXPECT_TRUE(busy.isDone()) << "the job under way is finished";
     EXPECT_FALSE(kept.isDone());
+    late.get();
+    EXPECT_EQ(ran.seen(), "l") << "what comes after the stop is done by whoever waits for it";
 }
 
 TEST(Workers, AJobThatFailedThrowsForWhoeverWaits) {

@@ -4,7 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <span>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "engine/assets.h"
 
 namespace wordsearch {
 namespace {
@@ -14,7 +20,33 @@ constexpr int laterWorkNiceness = 10;
 
 }  // namespace
 
-Workers::Workers(unsigned count) {
+Failure Failure::caught() {
+    Failure failure;
+    try {
+        throw;
+    } catch (const AssetError& error) {
+        failure.kind_ = Kind::Asset;
+        failure.what_ = error.what();
+    } catch (const std::bad_alloc&) {
+        failure.kind_ = Kind::Memory;
+    } catch (const std::exception& error) {
+        failure.what_ = error.what();
+    } catch (...) {
+        failure.what_ = "a job failed";
+    }
+    return failure;
+}
+
+void Failure::raise() const {
+    switch (kind_) {
+        case Kind::Asset: throw AssetError(what_);
+        case Kind::Memory: throw std::bad_alloc();
+        case Kind::Other: break;
+    }
+    throw std::runtime_error(what_);
+}
+
+Workers::Workers(unsigned count) try {
     for (unsigned i = 0; i < count; ++i) {
         threads_.emplace_back([this](const std::stop_token& stop) {
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), laterWorkNiceness);
@@ -25,6 +57,10 @@ Workers::Workers(unsigned count) {
     for (unsigned i = 1; i < count; ++i) {
         threads_.emplace_back([this](const std::stop_token& stop) { work(stop, 1); });
     }
+} catch (const std::system_error& error) {
+    // Those that started are stopped and joined as the threads go.
+    throw std::runtime_error(std::string("cannot start the threads that draw pictures: ") +
+                             error.what());
 }
 
 Workers::~Workers() {
@@ -35,6 +71,7 @@ Workers::~Workers() {
 void Workers::stop() {
     {
         const std::scoped_lock lock(mutex_);
+        stopped_ = true;
         for (auto& queue : queues_) queue.clear();
     }
     for (std::jthread& thread : threads_) thread.request_stop();
@@ -44,6 +81,7 @@ void Workers::stop() {
 void Workers::post(const std::shared_ptr<Task>& task, Priority priority) {
     {
         const std::scoped_lock lock(mutex_);
+        if (stopped_) return;
         queues_.at(static_cast<std::size_t>(priority)).push_back(task);
     }
     posted_.notify_all();  // Not every thread serves every kind.

@@ -11,7 +11,11 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace wordsearch {
@@ -32,27 +36,74 @@ struct Task {
     std::atomic<bool> begun = false;
 };
 
+/// What a job threw, in words, for whoever waits to throw anew on its own thread. The runtime
+/// counts an exception's holders out of the thread sanitizer's sight, so one object thrown on a
+/// worker and caught on another thread would be freed by whichever let go last, unseen.
+class Failure {
+public:
+    /// Of the exception being handled.
+    static Failure caught();
+    [[noreturn]] void raise() const;
+
+private:
+    enum class Kind { Asset, Memory, Other };
+    Kind kind_ = Kind::Other;
+    std::string what_;
+};
+
+/// A job's work and what came of it.
+template <class Result>
+struct Work : Task {
+    void run() override {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                work();
+            } else {
+                result.emplace(work());
+            }
+        } catch (...) {
+            failure = Failure::caught();
+        }
+        work = nullptr;  // What it held goes before it counts as done.
+        done.set_value();
+        if (afterwards) afterwards();
+    }
+
+    std::function<Result()> work;
+    std::function<void()> afterwards;
+    std::promise<void> done;
+    std::shared_future<void> isDone = done.get_future().share();
+    std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
+    std::optional<Failure> failure;
+};
+
 /// A handle on work handed to the workers. Dropping it before the work begins drops the work;
 /// once under way, the work runs to its end unseen.
 template <class Result>
 class Job {
 public:
     bool isDone() const {
-        return result_.valid() &&
-               result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        return work_ &&
+               work_->isDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
     /// Waits until it is done, doing it on this thread if no worker has begun it, and throws what
     /// it threw.
     decltype(auto) get() const {
-        if (task_->claim()) task_->run();
-        return result_.get();
+        if (work_->claim()) work_->run();
+        work_->isDone.wait();
+        if (work_->failure) work_->failure->raise();
+        if constexpr (!std::is_void_v<Result>) return std::as_const(*work_->result);
+    }
+    /// Drops it if no one has begun it, and otherwise waits until it ends, whatever came of it:
+    /// for work that writes into what the caller is about to free.
+    void settle() const noexcept {
+        if (work_ && !work_->claim()) work_->isDone.wait();
     }
 
 private:
     friend class Workers;
 
-    std::shared_ptr<Task> task_;
-    std::shared_future<Result> result_;
+    std::shared_ptr<Work<Result>> work_;
 };
 
 class Workers {
@@ -68,27 +119,18 @@ public:
     template <class Result>
     Job<Result> submit(std::function<Result()> work, Priority priority,
                        const std::function<void()>& whenDone = {}) {
-        struct Work : Task {
-            void run() override {
-                task();
-                if (afterwards) afterwards();
-            }
-            std::packaged_task<Result()> task;
-            std::function<void()> afterwards;
-        };
-        auto task = std::make_shared<Work>();
-        task->task = std::packaged_task<Result()>(std::move(work));
-        task->afterwards = whenDone;
         Job<Result> job;
-        job.result_ = task->task.get_future().share();
-        job.task_ = task;
-        post(task, priority);
+        job.work_ = std::make_shared<Work<Result>>();
+        job.work_->work = std::move(work);
+        job.work_->afterwards = whenDone;
+        post(job.work_, priority);
         return job;
     }
     /// Returns once every job submitted so far is done or dropped, so that what they used can be
     /// measured.
     void waitUntilIdle();
-    /// Drops the jobs not yet begun, takes no more, and lets each thread end with its job.
+    /// Drops the jobs not yet begun, and lets each thread end with its job. What is submitted
+    /// after is done only by whoever waits for it.
     void stop();
 
 private:
@@ -100,6 +142,7 @@ private:
     std::condition_variable_any posted_;
     std::condition_variable idle_;
     int busy_ = 0;
+    bool stopped_ = false;
     /// By priority. The handles own the jobs, so a dropped one is gone from here too.
     std::array<std::deque<std::weak_ptr<Task>>, 3> queues_;
     std::vector<std::jthread> threads_;

@@ -85,6 +85,9 @@ public:
 
     /// Paints with the real painter. Pixels are 0xRRGGBB, counted from the top left.
     void paint();
+    /// Readies a frame, as the window does before it has a surface to paint it on.
+    void prepare() { painter_.prepare(controller_); }
+    const std::vector<std::uint32_t>& screen() const { return pixels_; }
     /// Waits until no picture is being decoded or scaled.
     void waitForPictures() { pictureWorkers().waitUntilIdle(); }
     Workers& pictureWorkers() { return assets_.pictures().workers(); }

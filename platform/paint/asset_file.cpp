@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "engine/assets.h"
 #include "platform/paint/png_reader.h"
@@ -49,8 +51,16 @@ std::string readBounded(const std::filesystem::path& path, std::size_t largest,
 
     // The stated size is only a hint: a file may grow while it is read, and some say 0. Room for
     // one byte more than is allowed tells a file of exactly `largest` bytes from a larger one.
-    std::string bytes(std::min(stated + 1, wanted), '\0');
+    std::string bytes;
     std::size_t filled = 0;
+    const auto room = [&](std::size_t size) {
+        try {
+            bytes.resize(size);
+        } catch (const std::bad_alloc&) {
+            throw AssetError(name, "out of memory");
+        }
+    };
+    room(std::min(stated + 1, wanted));
     for (;;) {
         if (filled == wanted) break;
         if (filled == bytes.size()) {
@@ -58,7 +68,7 @@ std::string readBounded(const std::filesystem::path& path, std::size_t largest,
                 throw AssetError(name,
                                  "too large: more than " + std::to_string(largest) + " bytes");
             }
-            bytes.resize(std::min({filled * 2, largest + 1, wanted}));
+            room(std::min({filled * 2, largest + 1, wanted}));
         }
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got == 0) break;

@@ -1,6 +1,8 @@
 #include "platform/paint/asset_folder.h"
 
 #include <chrono>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/paint/asset_file.h"
@@ -55,13 +57,19 @@ void AssetFolder::loadFont(const std::string& name) {
     // its end; the detached thread ends with the process.
     std::promise<std::unique_ptr<Typeface>> loaded;
     loading_.emplace(name, loaded.get_future());
-    std::thread([name, loaded = std::move(loaded)]() mutable {
-        try {
-            loaded.set_value(std::make_unique<Typeface>(name));
-        } catch (...) {
-            loaded.set_exception(std::current_exception());
-        }
-    }).detach();
+    try {
+        std::thread([name, loaded = std::move(loaded)]() mutable {
+            try {
+                loaded.set_value(std::make_unique<Typeface>(name));
+            } catch (...) {
+                loaded.set_exception(std::current_exception());
+            }
+        }).detach();
+    } catch (const std::system_error& error) {
+        loading_.erase(name);
+        throw AssetError(name,
+                         std::string("cannot start a thread to read the font: ") + error.what());
+    }
 }
 
 const Typeface& AssetFolder::typeface(const std::string& name) {

@@ -70,28 +70,24 @@ bool isWhole(const PictureCache::Request& request, cairo_surface_t* picture) {
 
 void PictureCache::prepare(const std::vector<const Request*>& requests) {
     finish();
+    // Should a request fail, the copies made for this frame so far go, each waiting for its bands.
     Copies copies;
-    try {
-        for (const Request* request : requests) {
-            if (copies.contains(*request)) continue;  // Asked for twice in one frame.
-            const auto kept = copies_.find(*request);
-            // A sharp copy that is kept needs no decoded picture.
-            if (kept != copies_.end() && kept->second.density == store_.density()) {
-                copies.insert(copies_.extract(kept));
-                continue;
-            }
-            PictureStore::Decoded source = store_.picture(request->file);
-            if (kept != copies_.end() && kept->second.density == source.density) {
-                copies.insert(copies_.extract(kept));  // The same stand-in as before.
-            } else if (isWhole(*request, source.surface.get())) {
-                copies.emplace(*request, Copy{std::move(source.surface), source.density, {}, {}});
-            } else {
-                copies.emplace(*request, scale(*request, std::move(source)));
-            }
+    for (const Request* request : requests) {
+        if (copies.contains(*request)) continue;  // Asked for twice in one frame.
+        const auto kept = copies_.find(*request);
+        // A sharp copy that is kept needs no decoded picture.
+        if (kept != copies_.end() && kept->second.density == store_.density()) {
+            copies.insert(copies_.extract(kept));
+            continue;
         }
-    } catch (...) {
-        finish(copies);  // The bands under way write into them.
-        throw;
+        PictureStore::Decoded source = store_.picture(request->file);
+        if (kept != copies_.end() && kept->second.density == source.density) {
+            copies.insert(copies_.extract(kept));  // The same stand-in as before.
+        } else if (isWhole(*request, source.surface.get())) {
+            copies.emplace(*request, Copy{std::move(source.surface), source.density, {}, {}});
+        } else {
+            copies.emplace(*request, scale(*request, std::move(source)));
+        }
     }
     copies_ = std::move(copies);
 }
@@ -110,9 +106,11 @@ PictureCache::Copy PictureCache::scale(const Request& request, PictureStore::Dec
               {}};
     const Pixels onto(copy.surface.get());
     const int rows = std::max(1, bandPixels / request.width);
+    // Room for every band first, so that none is posted and then lost to a failing push.
+    copy.bands.jobs.reserve(static_cast<std::size_t>((request.height + rows - 1) / rows));
     for (int first = 0; first < request.height; first += rows) {
         const int band = std::min(rows, request.height - first);
-        copy.bands.push_back(store_.workers().submit<void>(
+        copy.bands.jobs.push_back(store_.workers().submit<void>(
             [=] { scaleBand(from, part, onto, first, band); }, Priority::Frame));
     }
     return copy;
@@ -125,16 +123,15 @@ void PictureCache::finish() {
 void PictureCache::finish(Copies& copies) {
     std::exception_ptr failure;
     for (auto& [request, copy] : copies) {
-        if (copy.bands.empty()) continue;
-        // Every band is waited for, even after a failure: each writes into the copy.
-        for (const Job<void>& band : copy.bands) {
+        if (copy.bands.jobs.empty()) continue;
+        for (const Job<void>& band : copy.bands.jobs) {
             try {
                 band.get();
             } catch (...) {
                 if (!failure) failure = std::current_exception();
             }
         }
-        copy.bands.clear();
+        copy.bands.jobs.clear();
         copy.source = nullptr;
         // Written through surfaces of their own, which Cairo must be told of: it takes a new
         // surface for clear, and would draw nothing of it.

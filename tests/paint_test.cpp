@@ -11,6 +11,7 @@
 #include "boards/easy/easy.h"
 #include "boards/hard/hard.h"
 #include "engine/tile_map.h"
+#include "platform/desktop/frame_beat.h"
 #include "platform/paint/shipped_files.h"
 #include "shell/menuscene.h"
 #include "tests/game_test.h"
@@ -498,6 +499,47 @@ TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecodedAndThenWake)
     gate.open();
     ASSERT_TRUE(game.awaitWake()) << "a decoded picture that a frame waits for wakes the loop";
     EXPECT_TRUE(game.pictures().canSharpen()) << "once the frame can use it";
+    game.paint();
+    EXPECT_EQ(game.pixel(768, 1024), blue);
+}
+
+// A picture made sharp between two frames wakes the loop before the next one is due: the loop
+// then waits for that frame alone, and paints it with no other event.
+TEST(StandIns, ASharpPictureDecodedBeforeTheFrameIsDueIsPaintedAsItFallsDue) {
+    const ScratchAssets assets;
+    assets.writeProbe("probe.png");
+    GameDriver game(assets.folder, true);
+    auto scene = std::make_unique<Scene>();
+    scene->addChild(std::make_unique<Picture>("probe.png")).setPosition(screenCentre);
+    game.open(std::move(scene));
+    game.paint();
+    game.waitForPictures();
+
+    FrameBeat beat;
+    const Duration interval = std::chrono::milliseconds(16);
+    const FrameBeat::Clock::time_point start{std::chrono::seconds(100)};
+    Gate gate;
+    const std::array busy{gate.hold(game.pictureWorkers(), Priority::Shown),
+                          gate.hold(game.pictureWorkers(), Priority::Shown),
+                          gate.hold(game.pictureWorkers(), Priority::Shown),
+                          gate.hold(game.pictureWorkers(), Priority::Shown)};
+    game.controller().resize({1536, 2048});
+    ASSERT_TRUE(beat.takeFrame(start, interval));
+    game.paint();
+    ASSERT_EQ(game.pixel(768, 1024), red) << "a stand-in";
+    const auto owed = [&] {
+        return game.controller().needsPaint() || game.pictures().canSharpen();
+    };
+    EXPECT_EQ(
+        beat.wakeAt(game.controller().restTime() ? std::optional(start) : std::nullopt, owed()),
+        std::nullopt);
+
+    gate.open();
+    ASSERT_TRUE(game.awaitWake());
+    const auto woken = start + interval / 4;
+    EXPECT_FALSE(beat.takeFrame(woken, interval));
+    ASSERT_EQ(beat.wakeAt(std::nullopt, owed()), start + interval);
+    EXPECT_TRUE(beat.takeFrame(start + interval, interval));
     game.paint();
     EXPECT_EQ(game.pixel(768, 1024), blue);
 }

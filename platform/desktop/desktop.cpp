@@ -13,6 +13,7 @@
 #include "engine/application.h"
 #include "engine/controller.h"
 #include "engine/log.h"
+#include "platform/desktop/frame_beat.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/running_game.h"
 #include "platform/desktop/window.h"
@@ -77,14 +78,13 @@ private:
         controller_.advance(now - std::exchange(lastAdvance_, now));
     }
 
+    /// Something has changed, or a picture that stood in can give way to the sharp one.
+    bool frameOwed() { return controller_.needsPaint() || assets_.pictures().canSharpen(); }
+
     void paintIfDue() {
-        const auto now = SteadyClock::now();
-        if (!(controller_.needsPaint() || assets_.pictures().canSharpen()) || now < nextFrame_) {
+        if (!frameOwed() || !beat_.takeFrame(SteadyClock::now(), controller_.frameInterval())) {
             return;
         }
-        // Frames in a row keep their beat, though each wait ends a little late.
-        const Duration interval = controller_.frameInterval();
-        nextFrame_ = (now - nextFrame_ < interval ? nextFrame_ : now) + interval;
         window_->show(controller_, painter_);
         paintedSinceTrim_ = true;
         // What the frame shows first counts its time from now, when it is on the screen.
@@ -98,14 +98,15 @@ private:
             std::exchange(paintedSinceTrim_, false)) {
             malloc_trim(0);
         }
-        if (!rest) {
+        const std::optional<SteadyClock::time_point> wakeAt =
+            beat_.wakeAt(rest ? std::optional(lastAdvance_ + *rest) : std::nullopt, frameOwed());
+        if (!wakeAt) {
             if (SDL_WaitEvent(&event) == 0) {
                 throw std::runtime_error(std::string("cannot wait for events: ") + SDL_GetError());
             }
             return 1;
         }
-        const auto wakeAt = std::max(lastAdvance_ + *rest, nextFrame_);
-        const auto wait = std::max(wakeAt - SteadyClock::now(), Duration::zero());
+        const auto wait = std::max(*wakeAt - SteadyClock::now(), Duration::zero());
         const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
         return SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds));
     }
@@ -141,7 +142,7 @@ private:
     Controller controller_{assets_};
     Input input_{controller_};
     SteadyClock::time_point lastAdvance_;
-    SteadyClock::time_point nextFrame_;
+    FrameBeat beat_;
     bool paintedSinceTrim_ = false;
 };
 

@@ -149,7 +149,23 @@ Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size)
 Window::~Window() {
     xTrouble.windowLetGo = true;
     // As for SDL's ending: destroying the window would wait for the lost display forever.
-    if (xTrouble.connectionLost) static_cast<void>(window_.release());
+    if (xTrouble.connectionLost) {
+        static_cast<void>(window_.release());
+        return;
+    }
+    // SDL hides a window before it destroys it, and waits for X to say that it is unmapped; of a
+    // window that is gone already X says nothing more, so the game says it in X's place.
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (xTrouble.windowLost && SDL_GetWindowWMInfo(window_.get(), &system) &&
+        system.subsystem == SDL_SYSWM_X11) {
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = system.info.x11.display;
+        unmapped.xunmap.event = xWindow_;
+        unmapped.xunmap.window = xWindow_;
+        XPutBackEvent(system.info.x11.display, &unmapped);
+    }
 }
 
 void Window::handle(const SDL_Event& event) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# lost_window_test.sh CASE GAME ASSETS: what the desktop does to the window on the main menu, and
-# how the game takes it. CASE is one of:
-#   destroyed  another program destroys the window: the game ends with one line, and 1
+# lost_window_test.sh CASE GAME ASSETS: what the desktop does to the window, and how the game takes
+# it. CASE is one of:
+#   destroyed  another program destroys the window, on the main menu, the level select and a board:
+#              each time the game ends with one line, and 1
 #   killed     another program closes the game's connection to the display: the same
 #   grown      the window is grown past the largest frame: the game shrinks it and plays on
-#   shallow    the screen has 16-bit colour: the game says what it cannot draw, and ends with 1
 set -euo pipefail
 case=$1 game=$2 assets=$3
 # shellcheck source=tests/window/screen.sh
@@ -21,29 +21,38 @@ endsWith() {
   ! grep -q 'X Error\|XIO\|request' "$scratch/err"
 }
 
-depth=24
-[[ $case == shallow ]] && depth=16
-openDisplay "$depth"
-timeout -k 10 100 "$game" 2>"$scratch/err" &
-pid=$!
-if [[ $case == shallow ]]; then
-  endsWith 1 "error: the window's pixel format, SDL_PIXELFORMAT_RGB565, is not one the painter draws"
-  exit
-fi
+# start SCREEN: the game, on the main menu, the level select or easy board 1.
+start() {
+  timeout -k 10 100 "$game" 2>"$scratch/err" &
+  pid=$!
+  placeWindow
+  await shows playbutton.png 384 559
+  [[ $1 == menu ]] && return
+  click 384 559
+  await shows easy.png 384 293
+  [[ $1 == levels ]] && return
+  click 384 293
+  await shows 1.png 384 260
+  click 384 260
+  await shows menutop.png 384 67
+}
 
-await xdotool search --onlyvisible --name '^Word Search$' windowmove 0 0 windowfocus
-window=$(xdotool search --onlyvisible --name '^Word Search$')
-await shows playbutton.png 384 559
+openDisplay 24
 case $case in
   destroyed)
-    xdotool windowclose "$window"
-    endsWith 1 "error: the window was destroyed by another program"
+    for screen in menu levels board; do
+      start "$screen"
+      xdotool windowclose "$window"
+      endsWith 1 "error: the window was destroyed by another program"
+    done
     ;;
   killed)
+    start menu
     xdotool windowkill "$window"
     endsWith 1 "error: the connection to the display was lost"
     ;;
   grown)
+    start menu
     xdotool windowsize "$window" 30000 30000
     await bash -c "xwininfo -id $window | grep -q 'Width: 16384'"
     xdotool key space

@@ -9,19 +9,20 @@ source "$(dirname "$0")/screen.sh"
 # press PICTURE X Y: waits for the button, and clicks it.
 press() {
   await shows "$@"
-  xdotool mousemove "$2" "$3" click 1
+  click "$2" "$3"
 }
 
 # drag X Y X Y X Y: across a word of three letters.
 drag() {
-  xdotool mousemove $(($1 - 5)) "$2" mousedown 1 \
-    mousemove "$1" "$2" mousemove "$3" "$4" mousemove "$5" "$6" mouseup 1
+  local to=(mousemove --window "$window")
+  xdotool "${to[@]}" $(($1 - 5)) "$2" mousedown 1 \
+    "${to[@]}" "$1" "$2" "${to[@]}" "$3" "$4" "${to[@]}" "$5" "$6" mouseup 1
 }
 
 openDisplay 24
 timeout 200 "$1" &
 game=$!
-await xdotool search --onlyvisible --name '^Word Search$' windowmove 0 0 windowfocus
+placeWindow
 
 press playbutton.png 384 559
 press easy.png 384 293

@@ -14,19 +14,36 @@ await() {
   done
 }
 
-# shows PICTURE X Y: the middle of the picture, from the folder `assets`, is on the screen,
-# centred at that place.
+# shows PICTURE X Y: the middle of the picture, from the folder `assets`, is on the game's window,
+# centred at that place of it.
 # shellcheck disable=SC2154
 shows() {
-  import -silent -window root -crop "120x40+$(($2 - 60))+$(($3 - 20))" +repage "$scratch/seen.png"
+  import -silent -window "$window" -crop "120x40+$(($2 - 60))+$(($3 - 20))" +repage "$scratch/seen.png"
   convert "$assets/$1" -gravity center -crop 120x40+0+0 +repage "$scratch/seen.png" \
     -alpha off -metric RMSE -compare -format '%[distortion]' info: | awk '{ exit !($1 < 0.1) }'
 }
 
-# openDisplay DEPTH: a screen of its own, with room for the window and its title, as DISPLAY.
+# click X Y: at that place of the game's window.
+click() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+# openDisplay DEPTH: a screen of its own, with room for the window and its title, as DISPLAY. With
+# WINDOW_MANAGER set, that program manages its windows, as on a desktop.
 openDisplay() {
   Xvfb -displayfd 3 -screen 0 "768x1064x$1" -noreset 3>"$scratch/display" 2>/dev/null &
   await grep -q . "$scratch/display"
   DISPLAY=:$(<"$scratch/display")
   export DISPLAY
+  if [[ ${WINDOW_MANAGER:-} ]]; then
+    "$WINDOW_MANAGER" >/dev/null 2>&1 &
+    await bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+  fi
+}
+
+# placeWindow: waits for the game's window, moves it to the top left and gives it the focus; it is
+# then `window`.
+placeWindow() {
+  await xdotool search --onlyvisible --name '^Word Search$' windowmove 0 0 windowfocus
+  window=$(xdotool search --onlyvisible --name '^Word Search$')
 }

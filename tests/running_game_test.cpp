@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <stop_token>
 #include <thread>
 
@@ -51,6 +52,16 @@ TEST(RunningGame, ARequestEndsOnlyTheGameThatRuns) {
     EXPECT_EQ(quitEvents(), 0);
     requestQuit();
     EXPECT_EQ(quitEvents(), 1) << "a request while SDL is up is an event at once";
+    quitSdl();
+}
+
+TEST(RunningGame, ASecondGameIsRefusedAndLeavesTheFirstAlone) {
+    const RunningGame game;
+    requestQuit();
+    EXPECT_THROW(const RunningGame second, std::runtime_error);
+    EXPECT_TRUE(quitRequested()) << "the first game's request stands";
+    ASSERT_EQ(startSdl(events), 0);
+    EXPECT_EQ(quitEvents(), 1);
     quitSdl();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/running_game.h"
 
 #include <mutex>
+#include <stdexcept>
 
 #include "platform/desktop/desktop.h"
 
@@ -31,6 +32,7 @@ void pushQuit() {
 
 RunningGame::RunningGame() {
     const std::scoped_lock lock(mutex);
+    if (state.running) throw std::runtime_error("a game is running already");
     state = {.running = true};
 }
 

@@ -7,7 +7,8 @@
 namespace wordsearch {
 
 /// Marks a game as running for as long as it lives. A request to end that came before it, or that
-/// comes after it, is not for it.
+/// comes after it, is not for it. SDL and the controller exist once in the process, so a second
+/// game while one runs is refused with an exception, before it touches either.
 class RunningGame {
 public:
     RunningGame();

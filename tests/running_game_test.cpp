@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <stdexcept>
 #include <stop_token>
 #include <thread>
 
@@ -49,6 +52,39 @@ TEST(RunningGame, ARequestEndsOnlyTheGameThatRuns) {
     EXPECT_EQ(quitEvents(), 0);
     requestQuit();
     EXPECT_EQ(quitEvents(), 1) << "a request while SDL is up is an event at once";
+    quitSdl();
+}
+
+TEST(RunningGame, ASecondGameIsRefusedAndLeavesTheFirstAlone) {
+    const RunningGame game;
+    requestQuit();
+    EXPECT_THROW(const RunningGame second, std::runtime_error);
+    EXPECT_TRUE(quitRequested()) << "the first game's request stands";
+    ASSERT_EQ(startSdl(events), 0);
+    EXPECT_EQ(quitEvents(), 1);
+    quitSdl();
+}
+
+// A start that hangs, as SDL's may on the system, while another thread asks the game to end; it
+// goes on once the request returns, or once the request has plainly waited for it.
+std::future<void> asked;
+bool askedWithoutWaiting = false;
+
+int startThatWaitsForARequest(Uint32 subsystems) {
+    asked = std::async(std::launch::async, [] { requestQuit(); });
+    // Generous, for a loaded machine: a request that waits on the start never returns within it.
+    askedWithoutWaiting = asked.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    return SDL_Init(subsystems);
+}
+
+TEST(RunningGame, ARequestDoesNotWaitForAStartThatHangs) {
+    const RunningGame game;
+    ASSERT_EQ(startSdl(events, startThatWaitsForARequest), 0);
+    asked.get();
+    EXPECT_TRUE(askedWithoutWaiting) << "the request waited for SDL's start";
+    EXPECT_TRUE(quitRequested());
+    EXPECT_EQ(quitEvents(), 1)
+        << "a request made while SDL started becomes its event once it is up";
     quitSdl();
 }
 

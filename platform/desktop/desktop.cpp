@@ -149,10 +149,6 @@ private:
 }  // namespace
 
 int runOnDesktop(const std::filesystem::path& binary) noexcept {
-    // Left to itself, malloc raises this threshold and then keeps the memory of freed pictures.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // The decoding threads would otherwise each keep an arena of their own.
-    mallopt(M_ARENA_MAX, 1);
     try {
         const RunningGame game;
         FrameLoop(findAssets(binary)).run();

@@ -1,6 +1,7 @@
 #include "platform/desktop/running_game.h"
 
 #include <mutex>
+#include <stdexcept>
 
 #include "platform/desktop/desktop.h"
 
@@ -9,16 +10,19 @@ namespace {
 
 struct GameState {
     bool running = false;
+    // Set only once SDL's start has returned, and cleared before its end begins: SDL is used from
+    // another thread only while this holds, under the lock.
     bool sdlUp = false;
     bool quitRequested = false;
     // One event is enough, and a caller in a tight loop would otherwise fill SDL's queue.
     bool quitPushed = false;
 };
 
+// Held only for a look at the state and a push of one event, never across SDL's start or end,
+// which may wait on the system for as long as it likes.
 std::mutex mutex;
 GameState state;
 
-// Pushed only while SDL is up: SDL_Quit, which frees its queue, takes the same lock.
 void pushQuit() {
     SDL_Event event{.type = SDL_QUIT};
     state.quitPushed = SDL_PushEvent(&event) > 0;
@@ -28,6 +32,7 @@ void pushQuit() {
 
 RunningGame::RunningGame() {
     const std::scoped_lock lock(mutex);
+    if (state.running) throw std::runtime_error("a game is running already");
     state = {.running = true};
 }
 
@@ -41,19 +46,22 @@ bool quitRequested() {
     return state.quitRequested;
 }
 
-int startSdl(Uint32 subsystems) {
+int startSdl(Uint32 subsystems, int (*start)(Uint32)) {
+    const int result = start(subsystems);
     const std::scoped_lock lock(mutex);
-    const int result = SDL_Init(subsystems);
     state.sdlUp = result == 0;
-    // A request that came before SDL was up reaches its events too, whatever the loop looks at.
-    if (state.sdlUp && state.quitRequested) pushQuit();
+    // A request that came before SDL was up, or while it started, reaches its events too,
+    // whatever the loop looks at.
+    if (state.sdlUp && state.quitRequested && !state.quitPushed) pushQuit();
     return result;
 }
 
 void quitSdl(bool endSdl) {
-    const std::scoped_lock lock(mutex);
+    {
+        const std::scoped_lock lock(mutex);
+        state.sdlUp = false;
+    }
     if (endSdl) SDL_Quit();
-    state.sdlUp = false;
 }
 
 void requestQuit() noexcept {

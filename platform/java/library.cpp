@@ -1,7 +1,6 @@
 // What the JVM calls: the load handler and the activity's native methods.
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 
@@ -11,24 +10,6 @@
 #include "platform/java/lookup.h"
 
 using namespace wordsearch;
-
-namespace {
-
-// Set while a game is played. SDL and the controller exist once in the process, so a second game
-// is refused before it touches either: ending, it would shut them down under the first.
-std::atomic<bool> playing{false};
-
-int play() noexcept {
-    // The assets lie near this library, not near the java program.
-    Dl_info library{};
-    if (dladdr(&jniVersion, &library) == 0 || !library.dli_fname) {
-        logLine("error", "cannot find where the game's library lies");
-        return EXIT_FAILURE;
-    }
-    return runOnDesktop(library.dli_fname);
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -46,13 +27,13 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 JNIEXPORT jint Java_game_quorvin_plumefarrowen_AppActivity_play(JNIEnv* /*env*/, jclass /*type*/) {
-    if (playing.exchange(true)) {
-        logLine("error", "a game is running already");
+    // The assets lie near this library, not near the java program.
+    Dl_info library{};
+    if (dladdr(&jniVersion, &library) == 0 || !library.dli_fname) {
+        logLine("error", "cannot find where the game's library lies");
         return EXIT_FAILURE;
     }
-    const int status = play();
-    playing = false;
-    return status;
+    return runOnDesktop(library.dli_fname);
 }
 
 JNIEXPORT void Java_game_quorvin_plumefarrowen_AppActivity_quit(JNIEnv* /*env*/, jclass /*type*/) {

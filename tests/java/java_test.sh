@@ -12,6 +12,8 @@ exports() {
   nm -D --defined-only --format=just-symbols "$build/libwordsearch.so" | LC_ALL=C sort >out
   printf '%s\n' JNI_OnLoad Java_game_quorvin_plumefarrowen_AppActivity_{play,quit} \
     {load,show}AdmobJNI | diff - out
+  # The host's allocator is left as the host tuned it.
+  ! nm -D --undefined-only --format=just-symbols "$build/libwordsearch.so" | grep -E '^mallopt(@|$)'
 }
 
 requests() {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/desktop/running_game.h"
 
@@ -88,6 +90,60 @@ void throwXTrouble() {
 
 }  // namespace
 
+/// Converts each frame to the window's pixels and puts it there through Xlib.
+class DeepColour {
+public:
+    /// None for a window of any other depth.
+    static std::unique_ptr<DeepColour> of(Display* display, ::Window window) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.depth != 30) {
+            return nullptr;
+        }
+        const Visual& visual = *attributes.visual;
+        // SDL converts to one order of 10-bit channels.
+        if (visual.red_mask != 0x3FF00000 || visual.green_mask != 0xFFC00 ||
+            visual.blue_mask != 0x3FF) {
+            throw std::runtime_error(
+                "the window's 30-bit colour keeps its channels in an order the painter cannot "
+                "show");
+        }
+        return std::unique_ptr<DeepColour>(new DeepColour(display, window, attributes.visual));
+    }
+    DeepColour(const DeepColour&) = delete;
+    DeepColour& operator=(const DeepColour&) = delete;
+    ~DeepColour() { XFreeGC(display_, context_); }
+
+    void show(const SDL_Surface& frame) {
+        const int pitch = frame.w * 4;
+        pixels_.resize(static_cast<std::size_t>(frame.w) * frame.h);
+        if (SDL_ConvertPixels(frame.w, frame.h, frame.format->format, frame.pixels, frame.pitch,
+                              SDL_PIXELFORMAT_ARGB2101010, pixels_.data(), pitch) != 0) {
+            fail("cannot convert the picture to the window's pixel format");
+        }
+        XImage* image =
+            XCreateImage(display_, visual_, 30, ZPixmap, 0, reinterpret_cast<char*>(pixels_.data()),
+                         frame.w, frame.h, 32, pitch);
+        if (!image) throw std::runtime_error("cannot show the picture: out of memory");
+        XPutImage(display_, window_, context_, image, 0, 0, 0, 0, frame.w, frame.h);
+        image->data = nullptr;  // The pixels stay this object's own.
+        XFree(image);
+        XFlush(display_);
+    }
+
+private:
+    DeepColour(Display* display, ::Window window, Visual* visual)
+        : display_(display),
+          window_(window),
+          visual_(visual),
+          context_(XCreateGC(display, window, 0, nullptr)) {}
+
+    Display* display_;
+    ::Window window_;
+    Visual* visual_;
+    GC context_;
+    std::vector<Uint32> pixels_;
+};
+
 SDL_Point openingSize(const SDL_Rect& usableScreen) {
     const int fitting =
         std::min(usableScreen.w / shape.x, (usableScreen.h - titleBarHeight) / shape.y);
@@ -143,6 +199,7 @@ Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size)
         xTrouble.window = xWindow_;
         xTrouble.windowLetGo = false;
         XSetIOErrorExitHandler(system.info.x11.display, wakeOnXConnectionLost, nullptr);
+        deepColour_ = DeepColour::of(system.info.x11.display, xWindow_);
     }
 }
 
@@ -151,6 +208,7 @@ Window::~Window() {
     // As for SDL's ending: destroying the window would wait for the lost display forever.
     if (xTrouble.connectionLost) {
         static_cast<void>(window_.release());
+        static_cast<void>(deepColour_.release());
         return;
     }
     // SDL hides a window before it destroys it, and waits for X to say that it is unmapped; of a
@@ -206,12 +264,21 @@ Size Window::frameSize() const {
 void Window::show(Controller& controller, Painter& painter) {
     // Pictures are scaled on the workers while SDL makes a surface of a new size.
     painter.prepare(controller);
-    const SDL_Surface& frame = surface();
+    SDL_Surface& frame = surface();
     // The surface may be ahead of the resize events that have been read so far.
     if (const Size size = toSize(frame.w, frame.h); size != controller.view()->frameSize) {
         controller.resize(size);
     }
-    painter.paint(controller, {frame.pixels, frame.w, frame.h, frame.pitch});
+    SDL_Surface& painted = converted_ ? *converted_ : frame;
+    painter.paint(controller, {painted.pixels, painted.w, painted.h, painted.pitch});
+    if (deepColour_) {
+        deepColour_->show(painted);
+        throwXTrouble();
+        return;
+    }
+    if (converted_ && SDL_BlitSurface(converted_.get(), nullptr, &frame, nullptr) != 0) {
+        fail("cannot convert the picture to the window's pixel format");
+    }
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("cannot show the picture");
     throwXTrouble();
 }
@@ -223,16 +290,32 @@ SDL_Surface& Window::surface() {
     if (const SDL_Point largest = largestSize(); width > largest.x || height > largest.y) {
         SDL_SetWindowSize(window_.get(), std::min(width, largest.x), std::min(height, largest.y));
     }
+    if (deepColour_) {
+        // SDL makes no surface for such a window: the frame is painted on one of the game's own.
+        const Size frame = frameSize();
+        const int frameWidth = static_cast<int>(frame.width);
+        const int frameHeight = static_cast<int>(frame.height);
+        if (!converted_ || converted_->w != frameWidth || converted_->h != frameHeight) {
+            converted_.reset(SDL_CreateRGBSurfaceWithFormat(0, frameWidth, frameHeight, 32,
+                                                            SDL_PIXELFORMAT_XRGB8888));
+            if (!converted_) fail("cannot draw on the window");
+        }
+        return *converted_;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) fail("cannot draw on the window");
     const Uint32 format = surface->format->format;
-    if (format != SDL_PIXELFORMAT_XRGB8888 && format != SDL_PIXELFORMAT_ARGB8888) {
-        throw std::runtime_error(std::string("the window's pixel format, ") +
-                                 SDL_GetPixelFormatName(format) + ", is not one the painter draws");
-    }
-    if (surface->pixels != populated_) {
-        populated_ = surface->pixels;
-        populate(*surface);
+    if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        converted_.reset();
+        if (surface->pixels != populated_) {
+            populated_ = surface->pixels;
+            populate(*surface);
+        }
+    } else if (!converted_ || converted_->w != surface->w || converted_->h != surface->h) {
+        // Painted as on any other screen, then converted as it is shown.
+        converted_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                        SDL_PIXELFORMAT_XRGB8888));
+        if (!converted_) fail("cannot draw on the window");
     }
     return *surface;
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/geometry.h"
@@ -22,6 +23,9 @@ public:
     /// 768 by 1024, or the largest size of that shape that fits the screen with its title bar.
     SDL_Point openingSize() const;
 };
+
+/// Shows frames where the window's colour has 30 bits, for which SDL makes no surface.
+class DeepColour;
 
 class Window {
 public:
@@ -46,13 +50,16 @@ public:
 private:
     /// The largest size, in the units of size(), whose frame SDL can make.
     SDL_Point largestSize() const;
-    /// Shrinks a window grown past the largest size first.
+    /// The window's own. Shrinks a window grown past the largest size first.
     SDL_Surface& surface();
 
     Handle<SDL_Window, SDL_DestroyWindow> window_;
     /// The window's X id, on X11.
     unsigned long xWindow_ = 0;
     const void* populated_ = nullptr;
+    /// What the painter paints on where the window's pixels are of a format it does not draw.
+    Handle<SDL_Surface, SDL_FreeSurface> converted_;
+    std::unique_ptr<DeepColour> deepColour_;
 };
 
 /// 768 by 1024, or the largest size of that shape that fits the screen with its title bar.

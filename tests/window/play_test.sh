@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# play_test.sh GAME ASSETS: plays the built program in a real window, with real pointer and key
-# events. Places are in pixels from the window's top left.
+# play_test.sh GAME ASSETS [DEPTH]: plays the built program in a real window, with real pointer and
+# key events, on a screen of that many bits of colour (24 by default). Places are in pixels from the
+# window's top left.
 set -euo pipefail
 assets=$2
 # shellcheck source=tests/window/screen.sh
@@ -19,7 +20,7 @@ drag() {
     "${to[@]}" "$1" "$2" "${to[@]}" "$3" "$4" "${to[@]}" "$5" "$6" mouseup 1
 }
 
-openDisplay 24
+openDisplay "${3:-24}"
 timeout 200 "$1" &
 game=$!
 placeWindow

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -54,15 +56,23 @@ struct XTrouble {
     std::atomic<bool> windowLost = false;
     std::atomic<bool> connectionLost = false;
     std::atomic<bool> refused = false;
-    char refusal[160] = {};
+    /// The first refusal's words. Xlib calls the handler on the thread that reads the answer, and
+    /// SDL's wake-ups, sent from the picture workers, have a connection of their own.
+    std::mutex refusalMutex;
+    std::array<char, 160> refusal{};
 };
 XTrouble xTrouble;
 
 int keepXError(Display* display, XErrorEvent* error) {
     if (error->resourceid == xTrouble.window) {
         if (!xTrouble.windowLetGo) xTrouble.windowLost = true;
-    } else if (!xTrouble.refused.exchange(true)) {
-        XGetErrorText(display, error->error_code, xTrouble.refusal, sizeof xTrouble.refusal);
+        return 0;
+    }
+    const std::scoped_lock lock(xTrouble.refusalMutex);
+    if (!xTrouble.refused) {
+        XGetErrorText(display, error->error_code, xTrouble.refusal.data(),
+                      static_cast<int>(xTrouble.refusal.size()));
+        xTrouble.refused = true;
     }
     return 0;
 }
@@ -84,7 +94,9 @@ void throwXTrouble() {
     if (xTrouble.windowLost)
         throw std::runtime_error("the window was destroyed by another program");
     if (xTrouble.refused) {
-        throw std::runtime_error(std::string("the display refused a request: ") + xTrouble.refusal);
+        const std::scoped_lock lock(xTrouble.refusalMutex);
+        throw std::runtime_error(std::string("the display refused a request: ") +
+                                 xTrouble.refusal.data());
     }
 }
 

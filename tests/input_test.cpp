@@ -1,11 +1,13 @@
 // The desktop's events on their way to the controller, without a window.
 #include "platform/desktop/input.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "boards/easy/easy.h"
 #include "platform/desktop/window.h"
@@ -31,10 +33,23 @@ SDL_Scancode scancodeOf(SDL_Keycode code) {
 struct Desktop : GameTest {
     explicit Desktop(std::set<SDL_Scancode> heldAtStart = {}) : keysDown(std::move(heldAtStart)) {}
 
-    // A high-density window: half as many units as the frame has pixels.
+    // One pump of SDL's: it turns all that waits into events before the game handles the first,
+    // which then sees SDL's focus as it is after them all. Pumps within it are part of it.
+    void pump(const std::function<void()>& gather) {
+        ++pumping;
+        gather();
+        if (--pumping > 0) return;
+        // A high-density window: half as many units as the frame has pixels.
+        for (const SDL_Event& event : std::exchange(queued, {})) {
+            input.handle(event, {{384, 512}, sdlHasFocus});
+            game.advance(0s);
+        }
+        messages.clear();
+    }
+
+    /// On its own, a pump of its own.
     void send(const SDL_Event& event) {
-        input.handle(event, {{384, 512}, hasFocus});
-        game.advance(0s);
+        pump([&] { queued.push_back(event); });
     }
 
     void mouse(Uint32 type, Point point, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
@@ -58,11 +73,16 @@ struct Desktop : GameTest {
         send({.key = {type, 0, 0, state, repeat, 0, 0, {scancodeOf(code), code, modifiers, 0}}});
     }
 
-    void window(Uint8 what) { send({.window = {SDL_WINDOWEVENT, 0, 0, what, 0, 0, 0, 0, 0}}); }
+    void window(Uint8 what) {
+        if (what == SDL_WINDOWEVENT_FOCUS_GAINED) sdlHasFocus = true;
+        if (what == SDL_WINDOWEVENT_FOCUS_LOST) sdlHasFocus = false;
+        send({.window = {SDL_WINDOWEVENT, 0, 0, what, 0, 0, 0, 0, 0}});
+    }
 
     // SDL on X11, as far as keys go: it hands on each X event just before what it makes of it,
     // makes no press of a key held as the focus comes, and drops the release of a key it did not
-    // see pressed. `press` is also each auto-repeat.
+    // see pressed. `press` is also each auto-repeat. Each X event is a pump of its own, unless
+    // the test gathers several in one.
     void press(SDL_Keycode code) {
         const SDL_Scancode scancode = scancodeOf(code);
         xKey(KeyPress, scancode);
@@ -76,16 +96,19 @@ struct Desktop : GameTest {
         if (sdlKeysDown.erase(scancode) > 0) key(SDL_KEYUP, code);
     }
 
+    // SDL makes up a release of each key it has down, between X's news and its own.
     void focusOut() {
-        hasFocus = false;
-        xEvent({.type = FocusOut});
-        for (const auto& [scancode, code] : std::exchange(sdlKeysDown, {})) key(SDL_KEYUP, code);
-        window(SDL_WINDOWEVENT_FOCUS_LOST);
+        pump([&] {
+            xEvent({.type = FocusOut});
+            for (const auto& [scancode, code] : std::exchange(sdlKeysDown, {})) {
+                key(SDL_KEYUP, code);
+            }
+            window(SDL_WINDOWEVENT_FOCUS_LOST);
+        });
     }
 
     /// The keys held on the keyboard as the focus comes.
     void focusIn(const std::set<SDL_Keycode>& held = {}) {
-        hasFocus = true;
         xEvent({.type = FocusIn});
         window(SDL_WINDOWEVENT_FOCUS_GAINED);
         keymap(held);
@@ -114,7 +137,7 @@ struct Desktop : GameTest {
 
     void xEvent(const XEvent& event) {
         if (!windowSystemTells) return;
-        SDL_SysWMmsg message{};
+        SDL_SysWMmsg& message = messages.emplace_back();
         message.subsystem = SDL_SYSWM_X11;
         message.msg.x11.event = event;
         send({.syswm = {SDL_SYSWMEVENT, 0, &message}});
@@ -125,9 +148,18 @@ struct Desktop : GameTest {
 
     bool windowSystemTells = true;  ///< Whether the video driver is X11.
     std::map<SDL_Scancode, SDL_Keycode> sdlKeysDown;
-    std::set<SDL_Scancode> keysDown;  ///< What the keyboard's state tells.
-    Input input{game.controller(), [this] { return keysDown; }};
-    bool hasFocus = true;
+    /// Held, as the keyboard's state tells, beside what SDL has seen pressed.
+    std::set<SDL_Scancode> keysDown;
+    Input input{game.controller(), [this] {
+                    std::set<SDL_Scancode> down = keysDown;
+                    for (const auto& [scancode, code] : sdlKeysDown) down.insert(scancode);
+                    return down;
+                }};
+    /// What SDL_GetKeyboardFocus() tells, once a pump is over.
+    bool sdlHasFocus = false;
+    int pumping = 0;
+    std::vector<SDL_Event> queued;
+    std::deque<SDL_SysWMmsg> messages;  ///< Where the queued events of the window system point.
     const Point play{384, 465};
 };
 
@@ -180,14 +212,10 @@ TEST_F(Desktop, OnlyKeysMeantForTheGameReachIt) {
         key(SDL_KEYDOWN, code);
         expectIgnored(code, "a modifier, lock or media key");
     }
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
     expectIgnored(SDLK_RETURN, "pressed in another window");
     key(SDL_KEYDOWN, SDLK_TAB, KMOD_LALT);
     expectIgnored(SDLK_TAB, "a desktop shortcut");
-
-    key(SDL_KEYDOWN, SDLK_a);
-    hasFocus = false;
-    expectIgnored(SDLK_a, "made up when the focus went");
-    hasFocus = true;
 
     // The first press since the start, which a lock does not keep from the game.
     key(SDL_KEYDOWN, SDLK_F5, KMOD_NUM);
@@ -207,7 +235,7 @@ void PrintTo(const HeldKey& held, std::ostream* out) {
 }
 
 struct HeldFromBefore : Desktop, testing::WithParamInterface<HeldKey> {
-    HeldFromBefore() : Desktop(GetParam().downAtStart) {}
+    HeldFromBefore() : Desktop(GetParam().downAtStart) { window(SDL_WINDOWEVENT_FOCUS_GAINED); }
 };
 
 // On the main menu, where a key that counts ends the game.
@@ -224,7 +252,7 @@ TEST_P(HeldFromBefore, AKeyCountsOnlyOncePressedAfterItsRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, HeldFromBefore,
-    testing::Values(HeldKey{"down at the start, its press still to be read",
+    testing::Values(HeldKey{"down as the focus first came, its press still to be read",
                             {SDL_SCANCODE_RETURN},
                             [](HeldFromBefore& test) { test.key(SDL_KEYDOWN, SDLK_RETURN); }},
                     HeldKey{"down as the focus comes, and pressed anew by SDL",
@@ -234,13 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 test.keysDown = {SDL_SCANCODE_RETURN};
                                 test.window(SDL_WINDOWEVENT_FOCUS_GAINED);
                                 test.key(SDL_KEYDOWN, SDLK_RETURN);
-                            }},
-                    HeldKey{"pressed before the focus came, and read after",
-                            {},
-                            [](HeldFromBefore& test) {
-                                test.hasFocus = false;
-                                test.key(SDL_KEYDOWN, SDLK_RETURN);
-                                test.hasFocus = true;
                             }},
                     HeldKey{"held while the window was minimised", {}, [](HeldFromBefore& test) {
                                 test.key(SDL_KEYDOWN, SDLK_RETURN);
@@ -291,6 +312,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 test.release(SDLK_BACKSPACE);
                             },
                             true},
+                    KeyPlay{"pressed as the focus came, in the same pump",
+                            [](Desktop& test) {
+                                test.pump([&] {
+                                    test.focusIn();
+                                    hold(test, SDLK_BACKSPACE, 3);
+                                });
+                                test.release(SDLK_BACKSPACE);
+                            },
+                            true},
+                    KeyPlay{"pressed and let go, the focus going at once after in the same pump",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                test.pump([&] {
+                                    hold(test, SDLK_BACKSPACE, 0);
+                                    test.release(SDLK_BACKSPACE);
+                                    test.focusOut();
+                                });
+                            },
+                            true},
+                    KeyPlay{"pressed and let go while the window had no focus",
+                            [](Desktop& test) {
+                                hold(test, SDLK_BACKSPACE, 0);
+                                test.release(SDLK_BACKSPACE);
+                                test.focusIn();
+                                test.focusOut();
+                                hold(test, SDLK_BACKSPACE, 0);
+                                test.release(SDLK_BACKSPACE);
+                            },
+                            false},
                     KeyPlay{"a long first press, where the window system tells nothing",
                             [](Desktop& test) {
                                 test.focusIn();
@@ -338,6 +388,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 test.release(SDLK_ESCAPE);
                             },
                             false},
+                    KeyPlay{"held while the focus went and came back, in one pump",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                hold(test, SDLK_ESCAPE, 3);
+                                test.pump([&] {
+                                    test.focusOut();
+                                    test.focusIn({SDLK_ESCAPE});
+                                });
+                                hold(test, SDLK_ESCAPE, 3);
+                                test.release(SDLK_ESCAPE);
+                            },
+                            false},
+                    KeyPlay{"held as the focus went, where the window system tells nothing",
+                            [](Desktop& test) {
+                                test.focusIn();
+                                hold(test, SDLK_ESCAPE, 3);
+                                test.focusOut();
+                            },
+                            false, false},
                     KeyPlay{"let go while the focus was away, and pressed long once it came back",
                             [](Desktop& test) {
                                 test.focusIn();

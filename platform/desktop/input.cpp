@@ -44,13 +44,11 @@ std::set<SDL_Scancode> Input::keysDownNow() {
 }
 
 Input::Input(Controller& controller, KeysDown keysDown)
-    : controller_(controller), keysDown_(std::move(keysDown)) {
-    takeTheFocus();  // The window may already have it.
-}
+    : controller_(controller), keysDown_(std::move(keysDown)) {}
 
 void Input::handle(const SDL_Event& event, const WindowState& window) {
     // SDL hands on an X event just before what it makes of it, so this is for this event alone.
-    const std::optional<unsigned> xKeyPress = std::exchange(xKeyPress_, std::nullopt);
+    const std::optional<XKey> xKey = std::exchange(xKey_, std::nullopt);
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
@@ -59,7 +57,7 @@ void Input::handle(const SDL_Event& event, const WindowState& window) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: handleFinger(event.tfinger); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handleKey(event.key, window.hasFocus, xKeyPress); break;
+        case SDL_KEYUP: handleKey(event.key, window.hasFocus, xKey); break;
         case SDL_WINDOWEVENT: handleWindow(event.window); break;
         case SDL_SYSWMEVENT: handleWindowSystem(*event.syswm.msg); break;
         default: break;
@@ -100,22 +98,24 @@ void Input::handleFinger(const SDL_TouchFingerEvent& finger) {
 // that key's first auto-repeat then arrives as a plain first press. On X11 the window system tells
 // which keys were down at that moment. Elsewhere every first press counts: on Wayland the
 // compositor repeats no key and SDL repeats only those whose press it saw, so a key held as the
-// focus comes brings no press.
-void Input::handleKey(const SDL_KeyboardEvent& key, bool hasFocus,
-                      std::optional<unsigned> xKeycode) {
+// focus comes brings no press. SDL gathers every event waiting before the game handles the first,
+// so the focus at a key is what the window events before it say, and not SDL's answer now.
+void Input::handleKey(const SDL_KeyboardEvent& key, bool focusNow, std::optional<XKey> xKey) {
     const SDL_Scancode code = key.keysym.scancode;
     if (key.type == SDL_KEYUP) {
         const auto press = pressed_.extract(code);
-        // SDL makes up releases when the focus goes, and queues them ahead of the news of it.
-        if (hasFocus && !press.empty() && press.mapped() == Press::Counts) {
-            controller_.keyReleased();
-        }
+        // SDL makes up a release of each key down as the focus goes, queued just ahead of the news
+        // of it. On X11 a real one comes straight after X's release; elsewhere only SDL's answer
+        // now can tell them apart, and only if the focus has not come back since.
+        const bool real = onX11_ ? xKey && !xKey->press : focusNow;
+        if (real && !press.empty() && press.mapped() == Press::Counts) controller_.keyReleased();
         return;
     }
     // Another press of a key that is down is an auto-repeat, marked as one or not.
     if (pressed_.contains(code)) return;
-    const bool downAtFocus = xKeycode && *xKeycode < downAtFocus_.size() && downAtFocus_[*xKeycode];
-    if (!hasFocus || key.repeat || downAtFocus) {
+    const bool downAtFocus =
+        xKey && xKey->press && xKey->keycode < downAtFocus_.size() && downAtFocus_[xKey->keycode];
+    if (!hasFocus_ || key.repeat || downAtFocus) {
         pressed_[code] = Press::HeldFromBefore;
     } else if (isForTheGame(key.keysym)) {
         pressed_[code] = Press::Counts;
@@ -124,6 +124,7 @@ void Input::handleKey(const SDL_KeyboardEvent& key, bool hasFocus,
 
 void Input::handleWindow(const SDL_WindowEvent& window) {
     if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) takeTheFocus();
+    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) hasFocus_ = false;
     if (window.event == SDL_WINDOWEVENT_FOCUS_LOST || window.event == SDL_WINDOWEVENT_MINIMIZED) {
         pressed_.clear();
         while (!touches_.empty()) interrupt(*touches_.begin());
@@ -135,6 +136,7 @@ void Input::handleWindow(const SDL_WindowEvent& window) {
 // again as the pointer comes in, when a key down since the focus is in `pressed_` already.
 void Input::handleWindowSystem(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_X11) return;
+    onX11_ = true;
     const XEvent& event = message.msg.x11.event;
     switch (event.type) {
         case KeymapNotify:
@@ -143,9 +145,10 @@ void Input::handleWindowSystem(const SDL_SysWMmsg& message) {
                     (event.xkeymap.key_vector[keycode / 8] >> (keycode % 8)) & 1;
             }
             break;
-        case KeyPress: xKeyPress_ = event.xkey.keycode; break;
+        case KeyPress: xKey_ = XKey{true, event.xkey.keycode}; break;
         // SDL asks X to mark auto-repeats, so that a key's release is sent only once it is let go.
         case KeyRelease:
+            xKey_ = XKey{false, event.xkey.keycode};
             if (event.xkey.keycode < downAtFocus_.size()) downAtFocus_.reset(event.xkey.keycode);
             break;
         default: break;
@@ -153,7 +156,11 @@ void Input::handleWindowSystem(const SDL_SysWMmsg& message) {
 }
 
 void Input::takeTheFocus() {
+    hasFocus_ = true;
     pressed_.clear();
+    // SDL's keyboard state is the one after all the events it has gathered, some of which may be
+    // presses after the focus came; on X11 the window system's own state comes in their place.
+    if (onX11_) return;
     for (const SDL_Scancode code : keysDown_()) pressed_[code] = Press::HeldFromBefore;
 }
 

@@ -18,6 +18,7 @@ public:
     /// The window as it is now, which may be later than the event.
     struct WindowState {
         Size size;
+        /// As SDL answers after gathering all the events waiting, of which this may be the first.
         bool hasFocus = true;
     };
 
@@ -27,7 +28,8 @@ public:
     /// Asks SDL for the keys that are down.
     static std::set<SDL_Scancode> keysDownNow();
 
-    /// `keysDown` is asked at the start and whenever the window gets the focus.
+    /// Starts as the window does, without the focus. Where the window system tells nothing,
+    /// `keysDown` is asked whenever the window gets the focus.
     explicit Input(Controller& controller, KeysDown keysDown = keysDownNow);
 
     /// Takes every event, the window system's (`SDL_SYSWMEVENT`) included where they are enabled.
@@ -44,7 +46,13 @@ private:
 
     void handleMouse(const SDL_Event& event, Size window);
     void handleFinger(const SDL_TouchFingerEvent& finger);
-    void handleKey(const SDL_KeyboardEvent& key, bool hasFocus, std::optional<unsigned> xKeycode);
+    /// An X key event, which SDL hands on just before what it makes of it.
+    struct XKey {
+        bool press;
+        unsigned keycode;
+    };
+
+    void handleKey(const SDL_KeyboardEvent& key, bool focusNow, std::optional<XKey> xKey);
     void handleWindow(const SDL_WindowEvent& window);
     void handleWindowSystem(const SDL_SysWMmsg& message);
     void takeTheFocus();
@@ -61,12 +69,16 @@ private:
     KeysDown keysDown_;
     std::set<TouchId> touches_;
     std::map<SDL_Scancode, Press> pressed_;
+    /// As the focus events handled so far tell, which SDL queues in order with the keys.
+    bool hasFocus_ = false;
 
     // On X11 only, where SDL hands on the window system's events.
+    /// From X's first event on, which comes before the window's first focus.
+    bool onX11_ = false;
     /// The keys, by X keycode, that were down when the focus last came and not released since.
     std::bitset<256> downAtFocus_;
-    /// The X keycode of the key press that SDL turns into the event after it.
-    std::optional<unsigned> xKeyPress_;
+    /// The X key event that SDL turns into the event after it.
+    std::optional<XKey> xKey_;
 };
 
 }  // namespace wordsearch

@@ -13,6 +13,7 @@ declare -A packages=(
           libxext-dev libxtst-dev libxdamage-dev"
   [window]="xvfb xdotool imagemagick fontconfig"
   [bench]="xvfb openbox sgt-puzzles"
+  [tiled]="tiled imagemagick"
   [lint]="clang-format clang-tidy shellcheck"
   [art]="librsvg2-bin optipng fonts-quicksand"
 )

@@ -319,7 +319,8 @@ std::optional<std::string> xmlFault(std::string_view text) {
     return std::nullopt;
 }
 
-// Anything after the map's end but blanks, which Tiled refuses and pugixml may not see.
+// Whether nothing but blanks follows the map's end. Neither pugixml nor Tiled reads that far, but a
+// file that goes on is damaged.
 bool endsWithTheMap(std::string_view text) {
     text = trimmed(text);
     if (!text.ends_with('>')) return false;

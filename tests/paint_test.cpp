@@ -416,7 +416,7 @@ TEST_F(Paint, ATileMapIsDrawnAsTiledShowsIt) {
   <tileoffset x="0" y="0"/>
   <image source="spaced.png" width="26" height="25"/>
  </tileset>
- <!-- Green, then the tiles of the second row. -->
+ <!-- Green & then the tiles of the second row: "&" is plain text here. -->
  <layer id="1" name="Ground" width="5" height="1" opacity="1" offsetx="0.0">
   <data encoding="csv"><![CDATA[5,6,7,
 8,0]]></data>

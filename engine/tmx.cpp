@@ -482,7 +482,7 @@ private:
     void readLayer(pugi::xml_node node, bool shown) {
         checkAttributes(node, layerAttributes);
         checkChildren(node, layerChildren);
-        // Tiled reads a layer without its size as one of no tiles.
+        // Tiled takes a layer without its size for one of no tiles, and its numbers for corrupt.
         for (const auto& [side, tiles] :
              {std::pair{"width", map_.columns}, {"height", map_.rows}}) {
             require(wholeNumber(node.attribute(side).value()) == tiles,

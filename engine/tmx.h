@@ -1,5 +1,6 @@
-// Reads tile maps in the TMX format: orthogonal, with one embedded tile set and CSV layers. A map
-// is either read as Tiled shows it or refused, naming what it uses that cannot be drawn.
+// Reads tile maps in the TMX format: orthogonal, with one embedded tile set, and layers in any of
+// the formats that Tiled saves. A map is either read as Tiled 1.8 shows it or refused, naming what
+// it uses that cannot be drawn, or what Tiled would read otherwise or not at all.
 #pragma once
 
 #include <string>

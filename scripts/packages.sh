@@ -7,12 +7,13 @@ export root
 
 declare -A packages=(
   [game]="g++ make cmake pkg-config libsdl2-dev libx11-dev libcairo2-dev libfontconfig-dev
-          libpugixml-dev libpng-dev zlib1g-dev fonts-liberation"
+          libpugixml-dev libpng-dev zlib1g-dev libzstd-dev fonts-liberation"
   [java]="default-jdk-headless"
   [test]="ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libxext-dev libxtst-dev libxdamage-dev"
   [window]="xvfb xdotool imagemagick fontconfig openbox x11-utils"
   [bench]="xvfb openbox sgt-puzzles"
+  [tiled]="tiled imagemagick"
   [lint]="clang-format clang-tidy shellcheck"
   [art]="librsvg2-bin optipng fonts-quicksand"
 )

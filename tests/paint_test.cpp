@@ -29,11 +29,20 @@ constexpr std::string_view goodMap = R"(
  <tileset firstgid="1" tilewidth="10" tileheight="10" tilecount="2" columns="2">
   <image source="tiles.png"/>
  </tileset>
- <layer name="Ground"><data encoding="csv">
+ <layer name="Ground" width="3" height="2"><data encoding="csv">
 1,2,1,
 2,2,0
 </data></layer>
 </map>)";
+
+// goodMap's layer in each of the other formats that Tiled saves.
+constexpr std::string_view goodLayerPacked[][2] = {
+    {R"(encoding="base64")", "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAA"},
+    {R"(encoding="base64" compression="zlib")", "eJxjZGBgYAJiRigNwiAAAACQAAk="},
+    {R"(encoding="base64" compression="gzip")", "H4sIAAAAAAACA2NkYGBgAmJGKA3CIAAA+NFc6BgAAAA="},
+    {R"(encoding="base64" compression="zstd")",
+     "KLUv/QRYwQAAAQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAy6mMyQ=="},
+};
 
 // A copy of the assets to spoil, with a tile set of one red and one blue tile added.
 struct ScratchAssets {
@@ -152,6 +161,19 @@ TEST_F(Paint, TilesMeetWithoutSeamOrBleedAtAnyScale) {
     }
 }
 
+// Tiled writes base64 on a line of its own, amid blanks.
+TEST_F(Paint, EveryLayerFormatThatTiledSavesIsReadAlike) {
+    const std::vector<int> tiles = load(goodMap)->layer("Ground")->tiles;
+    EXPECT_THAT(tiles, testing::ElementsAre(1, 2, 1, 2, 2, 0));
+    for (const auto& [attributes, numbers] : goodLayerPacked) {
+        std::string map(goodMap);
+        const std::size_t data = map.find("<data");
+        map.replace(data, map.find("</data>") - data,
+                    "<data " + std::string(attributes) + ">\n   " + std::string(numbers) + "\n  ");
+        EXPECT_EQ(load(map)->layer("Ground")->tiles, tiles) << attributes;
+    }
+}
+
 // The painter carries out only what changed since the last frame; what it shows must not differ by
 // a pixel from what a painter that has shown nothing before makes of the same moment.
 TEST(Repaint, EveryFrameOfABoardMatchesOnePaintedAfresh) {
@@ -205,17 +227,47 @@ TEST(Repaint, EveryFrameOfABoardMatchesOnePaintedAfresh) {
 }
 
 // What Tiled would draw and the reader cannot is refused with what it is, as is any number that is
-// not one; so is a map too large to draw in a frame.
+// not one, and what Tiled would read otherwise or not at all; so is a map too large to draw in a
+// frame.
 TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
+    using namespace std::string_literals;
+    constexpr std::string_view goodData = "<data encoding=\"csv\">\n1,2,1,\n2,2,0\n</data>";
+    const auto data = [](std::string_view attributes, std::string_view text) {
+        return "<data " + std::string(attributes) + ">" + std::string(text) + "</data>";
+    };
+    constexpr auto zlib = R"(encoding="base64" compression="zlib")";
+    constexpr auto zstd = R"(encoding="base64" compression="zstd")";
     const struct {
         std::string_view good;
         std::string bad;
         const char* cause;
         int layers = 1;  ///< Of goodMap's own, before the change.
     } cases[] = {
+        // What Tiled's reader takes otherwise than pugixml, or not at all.
         {"</map>", "", "damaged"},
         {"", "<tiles/>", "not a tile map: it holds <tiles>, not <map>"},
-        {"</map>", "</map><map/>", "not a tile map: it holds more than a <map>"},
+        {"</map>", "</map><map/>", "not a tile map: it goes on after </map>"},
+        {"</map>", "</map>\0\0\0<not xml at all"s, "a character that XML does not allow"},
+        {"", R"(<!DOCTYPE map [<!ATTLIST layer visible CDATA "0">]>)",
+         "a DOCTYPE is not supported"},
+        {"2,2,0", "2,2&#0;,9,9,9", "a reference to a character that XML does not allow"},
+        {"2,2,0", "2,2&#xD800;,0", "a reference to a character that XML does not allow"},
+        {"Ground", "Sand &amp; Stones & Sea", R"(a bare "&" or an unknown entity)"},
+        {"Ground", "Ground&nbsp;", R"(a bare "&" or an unknown entity)"},
+        {"Ground", "Gr\x01ound", "a character that XML does not allow"},
+        {"Ground", "Gr\xC3", "not UTF-8"},
+        {"Ground", "Gr\xC0\xAFund", "not UTF-8"},
+        {"Ground", "Gr\xED\xA0\x80und", "not UTF-8"},
+        {"", R"(<?xml version="1.0" encoding="ISO-8859-1"?>)", "only UTF-8 tile maps can be read"},
+        {"<layer ", R"(<layer visible="1" visible="0" )", R"("visible" is given twice on <layer>)"},
+        {"2,2,0", "2,2,0<!-- the last row -->,1",
+         "a layer's tile numbers are split by a comment or CDATA"},
+        {"2,2,0", "2,2,<![CDATA[0]]>", "a layer's tile numbers are split by a comment or CDATA"},
+        {R"( width="3" height="2"><data)", "><data", "a layer's size is not the map's"},
+        {R"(width="3" height="2"><data)", R"(width="2" height="2"><data)",
+         "a layer's size is not the map's"},
+        {"</layer>", R"(</layer><tileset firstgid="3"/>)", "the tile set comes after a layer"},
+
         {"orthogonal", "isometric", "only orthogonal tile maps can be read"},
         {R"(infinite="0")", R"(infinite="2")", "infinite tile maps are not supported"},
         {R"(infinite="0")", R"(infinite="no")", R"(unusable "infinite")"},
@@ -227,10 +279,11 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
          R"(tilewidth="100000" tileheight="10" infinite)",
          "too large: tiles of 100000 by 10; at most 4096 by 4096"},
         {"", "", "the tile map has no layer", 0},
-        {"", "", "too many layers: 9; at most 8", 9},
+        {"", "", "too many layers: more than 8", 9},
+        {"</map>", "<group/><group/><group/><group/><group/><group/><group/><group/></map>",
+         "too many layers: more than 8"},
         {R"(width="3" height="2")", R"(width="100" height="100")",
          "too large: 20000 tiles in all layers; at most 10000", 2},
-        {"</map>", R"(<layer name="B"><data encoding="base64">AQAA</data></layer></map>)", "CSV"},
         {R"(<image source="tiles.png"/>)", "", "embedded"},
         {"</tileset>", R"(<image source="tiles.png"/></tileset>)", "embedded"},
         {R"(firstgid="1")", R"(firstgid="1" source="tiles.tsx")",
@@ -250,20 +303,26 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
         {R"(tiles.png")", R"(tiles.png" trans="ff00ff")", "a transparent colour is not supported"},
         {"</tileset>", R"(<tile id="0"><animation/></tile></tileset>)",
          "animated tiles are not supported"},
+        {"<map ", R"(<map backgroundcolor="#ff0000" )", "a background colour is not supported"},
         {"<layer ", R"(<layer visible="2" )", R"(unusable "visible")"},
         {"<layer ", R"(<layer opacity="0.5" )", "layer opacity is not supported"},
         {"<layer ", R"(<layer opacity="full" )", R"(unusable "opacity")"},
         {"<layer ", R"(<layer offsety="-3" )", "a layer offset is not supported"},
         {"<layer ", R"(<layer tintcolor="#ff0000" )", "a tint colour is not supported"},
         {"<layer ", R"(<layer mode="multiply" )", R"("mode" on <layer> is not supported)"},
-        {"<layer ", R"(<layer width="2" )", "a layer's size is not the map's"},
-        {"</map>", R"(<group><layer name="B"/></group></map>)", "layer groups are not supported"},
-        {"</map>", "<objectgroup/></map>", "object layers are not supported"},
+        {"</map>", R"(<group opacity="0.5"/></map>)", "layer opacity is not supported"},
+        {"</map>", R"(<group visible="0"><imagelayer/></group></map>)",
+         "image layers are not supported"},
+        {"</map>", "<group><tileset/></group></map>", "<tileset> in <group> is not supported"},
+        {"</map>", R"(<group><objectgroup><object id="1"/></objectgroup></group></map>)",
+         "objects are not supported"},
         {"</map>", "<banana/></map>", "<banana> in <map> is not supported"},
-        {"2,2,0", "2,2,0<!-- the last row -->,1", "wrong tile count: more than 6 in a layer of 6"},
-        {"2,2,0", "2,2,<tile gid='1'/>0", "a CSV layer holds <tile>"},
+        {"2,2,0", "2,2,<tile gid='1'/>0", "a layer's data holds <tile>"},
         {"</data>", R"(</data><data encoding="csv">1,1,1,1,1,1</data>)",
          "a layer has more than one <data>"},
+        {goodData, "", "a layer has no <data>"},
+
+        // The numbers, whatever their format.
         {"2,2,0", "2,2", "wrong tile count: 5 in a layer of 6"},
         {"2,2,0", "2,2,0,1,1", "wrong tile count: more than 6 in a layer of 6"},
         {"2,2,0", "2,2,0,", "a layer's tile numbers end with a comma"},
@@ -276,6 +335,37 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
         {"2,2,0", "2,2,268435457", "flipped tiles are not supported"},
         {"2,2,0", "2,2,4294967297", "out of range"},
         {"2,2,0", "2,2,99999999999999999999", "out of range"},
+        {goodData, data(R"(encoding="base64" compression="lz4")", "AQAA"),
+         R"(layers in "base64" with "lz4" are not supported)"},
+        {goodData, "<data><tile gid=\"1\"/></data>", "layers of <tile> elements are not supported"},
+        {goodData, data(R"(encoding="base64")", "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAA*"),
+         R"(a layer's data is not base64: it holds "*")"},
+        {goodData, data(R"(encoding="base64")", "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAA"),
+         "a layer's base64 ends part way"},
+        {goodData, data(R"(encoding="base64")", "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAAQAAAA=="),
+         "wrong tile count: more than 6 in a layer of 6"},
+        {goodData, data(zlib, "eJxjZGBgYAJiRigNwgAAbAAJ"), "wrong tile count: 5 in a layer of 6"},
+        {goodData, data(zlib, "eJxjZGBgYAJiRigNwgwMAAB+AAk="),
+         "a layer's data ends within a tile number"},
+        {goodData, data(zlib, "eJxjZGBgYAJiRigNZTcAAAEUAIo="), "flipped tiles are not supported"},
+        // 64 KiB of nothing from zlib, a megabyte from zstd: both stopped at the layer's size.
+        {goodData,
+         data(zlib,
+              "eNrtwQEBAAAAgJD+r+4ICgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+              "AAAAAAAAAAAAAAAAAAAAAGoADwAB"),
+         "wrong tile count: more than 6 in a layer of 6"},
+        {goodData,
+         data(zstd, "KLUv/QRoTAAACAABAPz/ORACAgAQAAIAEAACABAAAgAQAAIAEAACABAAAwAQAPE+FuE="),
+         "wrong tile count: more than 6 in a layer of 6"},
+        {goodData, data(zlib, "eJxjZGBgYAJiRigNwiAAAACQ"), "a layer's compressed data is damaged"},
+        {goodData, data(zlib, "eJxjZGBgYAJiRigNwiAAAACQAAkAAAA="),
+         "a layer's compressed data is damaged"},
+        {goodData, data(zlib, "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAA"),
+         "a layer's compressed data is damaged: incorrect header check"},
+        {goodData, data(zstd, "KLUv/QRYwQAAAQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAy6mMyA=="),
+         "a layer's compressed data is damaged: Restored data doesn't match checksum"},
+        {goodData, data(zstd, "KLUv/QRYwQAAAQAAAAIAAAABAAAAAgAAAAIAAAAA"),
+         "a layer's compressed data is damaged"},
     };
     const std::string map = (assets.folder / "map.tmx").string();
     for (const auto& [good, bad, cause, layers] : cases) {
@@ -298,8 +388,9 @@ TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
     }
 }
 
-// A hidden layer is not drawn, the text on both sides of a comment is read as one, and margin and
-// spacing move a tile within its picture; what Tiled leaves at its default changes nothing.
+// Hidden layers and groups are not drawn, nor object layers that are hidden or empty; the whole
+// layer may be CDATA; and margin and spacing move a tile within its picture. What Tiled leaves at
+// its default changes nothing.
 TEST_F(Paint, ATileMapIsDrawnAsTiledShowsIt) {
     constexpr std::uint32_t green = 0x00FF00;
     constexpr std::uint32_t white = 0xFFFFFF;
@@ -318,27 +409,38 @@ TEST_F(Paint, ATileMapIsDrawnAsTiledShowsIt) {
         }
         cairo_surface_write_to_png(tiles.get(), (assets.folder / "spaced.png").c_str());
     }
-    constexpr std::string_view map = R"(
+    constexpr std::string_view map = R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.10" orientation="orthogonal" renderorder="right-down" width="5" height="1"
-     tilewidth="10" tileheight="10" infinite="0" nextlayerid="3">
+     tilewidth="10" tileheight="10" infinite="0" nextlayerid="8">
  <tileset firstgid="5" name="spaced" tilewidth="10" tileheight="10" spacing="3" margin="2"
-          tilecount="4" columns="2">
+          tilecount="4" columns="2" backgroundcolor="#00ff00">
   <tileoffset x="0" y="0"/>
   <image source="spaced.png" width="26" height="25"/>
  </tileset>
+ <!-- Green & then the tiles of the second row: "&" is plain text here. -->
  <layer id="1" name="Ground" width="5" height="1" opacity="1" offsetx="0.0">
-  <data encoding="csv">
-5,<!-- green, then those of the second row -->6<![CDATA[,7,]]>
-8,0
-</data>
+  <data encoding="csv"><![CDATA[5,6,7,
+8,0]]></data>
  </layer>
- <layer id="2" name="Cover" width="5" height="1" visible="0">
-  <data encoding="csv">5,5,5,5,5</data>
- </layer>
-</map>)";
+ <objectgroup id="2" name="Notes"/>
+ <objectgroup id="3" name="Plans" visible="0">
+  <object id="1" x="0" y="0" width="10" height="10"/>
+ </objectgroup>
+ <group id="4" name="Shown" opacity="1">
+  <layer id="5" name="Cover" width="5" height="1" visible="0">
+   <data encoding="base64" compression="zlib">eJxjZWBgYEXDAAFAABo=</data>
+  </layer>
+ </group>
+ <group id="6" name="Hidden" visible="0">
+  <layer id="7" name="Under" width="5" height="1">
+   <data encoding="base64" compression="zstd">KLUv/QRYVQAAIAUAAAABACOOCMlKKJA=</data>
+  </layer>
+ </group>
+</map>
+)";
     for (const float scale : {1.F, 3.33F}) {
         auto tileMap = load(map);
-        ASSERT_TRUE(tileMap->layer("Cover"));
+        ASSERT_TRUE(tileMap->layer("Cover") && tileMap->layer("Under"));
         tileMap->setScale(scale, scale);
         show(std::move(tileMap));
         std::vector<std::uint32_t> row(768);
@@ -376,7 +478,17 @@ TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
         const char* cause;
     } cases[] = {
         {"ewgame.tmx", pastInt, nullptr, "tile numbers up to 2147483648 do not fit"},
-        {"hardgame.tmx", nineLayers, nullptr, "too many layers: 9; at most 8"},
+        {"hardgame.tmx", nineLayers, nullptr, "too many layers: more than 8"},
+        // pugixml would stop at the first NUL; an install padded so is damaged all the same.
+        {"ewgame.tmx",
+         [](const std::string& map) { return map + std::string(100, '\0') + "<not xml"; }, nullptr,
+         "a character that XML does not allow"},
+        {"mediumgame.tmx",
+         [](std::string map) {
+             return map.insert(map.find("<map"),
+                               R"(<!DOCTYPE map [<!ATTLIST layer visible CDATA "0">]>)");
+         },
+         nullptr, "a DOCTYPE is not supported"},
         {"mediumgame.tmx", change("2,1,2", "2,1,2147483650"), nullptr,
          "flipped tiles are not supported"},
         {"mediumgame.tmx", change("medium-tiles.png", "/dev/zero"), "/dev/zero",
@@ -412,8 +524,8 @@ TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {
             show(load(map), {48, 64});
             ++drawn;
         } catch (const AssetError& error) {
-            // The map, or a picture that it names, by its full path.
-            ASSERT_THAT(error.what(), testing::StartsWith(assets.folder.string() + '/')) << map;
+            // By its full path: the map's, or that of a picture it names, which may lie elsewhere.
+            ASSERT_THAT(error.what(), testing::StartsWith("/")) << map;
         }
     }
     EXPECT_GT(drawn, 0);

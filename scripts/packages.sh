@@ -11,7 +11,7 @@ declare -A packages=(
   [java]="default-jdk-headless"
   [test]="ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libxext-dev libxtst-dev libxdamage-dev"
-  [window]="xvfb xdotool imagemagick fontconfig"
+  [window]="xvfb xdotool x11-utils imagemagick fontconfig"
   [bench]="xvfb openbox sgt-puzzles"
   [lint]="clang-format clang-tidy shellcheck"
   [art]="librsvg2-bin optipng fonts-quicksand"

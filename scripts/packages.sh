@@ -15,6 +15,7 @@ declare -A packages=(
   [bench]="xvfb openbox sgt-puzzles"
   [lint]="clang-format clang-tidy shellcheck"
   [art]="librsvg2-bin optipng fonts-quicksand"
+  [fresh]="mmdebstrap"
 )
 
 # need GROUP...: installs whatever is missing of those groups' packages.

@@ -11,11 +11,12 @@ declare -A packages=(
   [java]="default-jdk-headless"
   [test]="ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libxext-dev libxtst-dev libxdamage-dev"
-  [window]="xvfb xdotool imagemagick fontconfig openbox x11-utils"
+  [window]="xvfb xdotool x11-utils imagemagick fontconfig openbox"
   [bench]="xvfb openbox sgt-puzzles"
   [tiled]="tiled imagemagick"
   [lint]="clang-format clang-tidy shellcheck"
   [art]="librsvg2-bin optipng fonts-quicksand"
+  [fresh]="mmdebstrap"
 )
 
 # need GROUP...: installs whatever is missing of those groups' packages.

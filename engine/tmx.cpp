@@ -521,7 +521,7 @@ private:
         if (format->packing == Packing::Csv) {
             readCsv(trimmed(text), layer);
         } else {
-            const std::string bytes = unpack(fromBase64(text), format->packing);
+            const std::string bytes = unpack(text, format->packing);
             require(bytes.size() % tileNumberBytes == 0,
                     "a layer's data ends within a tile number");
             for (std::size_t at = 0; at < bytes.size(); at += tileNumberBytes) {
@@ -575,7 +575,7 @@ private:
     }
 
     // Blanks may come anywhere, as Tiled skips them.
-    std::string fromBase64(std::string_view text) const {
+    std::string fromBase64(std::string_view text, std::size_t most) const {
         std::string bytes;
         std::uint32_t bits = 0;
         unsigned held = 0;
@@ -597,6 +597,7 @@ private:
             if (held >= 8) {
                 held -= 8;
                 bytes.push_back(static_cast<char>(bits >> held & 0xFFU));
+                if (bytes.size() > most) fail(tooManyTiles());
             }
         }
         require(digits % 4 == 0 && padding <= 2, "a layer's base64 ends part way");
@@ -604,12 +605,11 @@ private:
     }
 
     // The bytes of the tile numbers, which are refused as soon as they pass the layer's size.
-    std::string unpack(std::string packed, Packing packing) const {
+    std::string unpack(std::string_view base64, Packing packing) const {
         const std::size_t most = expectedTiles() * tileNumberBytes;
-        if (packing == Packing::Plain) {
-            require(packed.size() <= most, tooManyTiles());
-            return packed;
-        }
+        if (packing == Packing::Plain) return fromBase64(base64, most);
+        // What is packed is bounded by the file's size.
+        const std::string packed = fromBase64(base64, std::string::npos);
         // One byte over the most, to see a layer run on.
         std::string bytes(most + 1, '\0');
         const std::size_t made =

@@ -21,7 +21,7 @@ struct TileSet {
 
 struct TileLayerData {
     std::string name;
-    bool visible = true;
+    bool visible = true;     ///< Neither it nor a group around it is hidden.
     std::vector<int> tiles;  ///< Row by row from the top left; 0 where there is no tile.
 };
 
@@ -31,7 +31,7 @@ struct TileMapData {
     int tileWidth = 0;
     int tileHeight = 0;
     TileSet tileSet;
-    std::vector<TileLayerData> layers;
+    std::vector<TileLayerData> layers;  ///< The tile layers, those in groups too, in drawing order.
 };
 
 /// Throws AssetError, naming the file by its full path, unless the whole map can be drawn and is

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# saved_maps_test.sh: has the map editor, Tiled, save every shipped map, and a map of what draws
-# nothing, in each layer format it offers, and checks that the game reads each and draws it as it
-# draws the map as it was, pixel for pixel; that the deprecated format of <tile> elements is
-# refused by name; and that Tiled's tmxrasterizer and the game draw the maps alike.
+# saved_maps_test.sh: has the map editor, Tiled, save every shipped map, and neutral.tmx (hidden
+# layers and groups, object layers, margin and spacing), in each layer format it offers; checks that
+# the game reads each and draws it as it draws the map it came from, pixel for pixel, and refuses
+# the deprecated format of <tile> elements by name; and that Tiled's tmxrasterizer and the game
+# draw the maps alike.
 # shellcheck source=scripts/packages.sh
 source "$(dirname "$0")/../../scripts/packages.sh"
 cd "$root"
@@ -21,7 +22,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 cp tests/tiled/layer_formats.js "$HOME/.config/tiled/extensions/"
 cp assets/*.tmx assets/*.png tests/tiled/neutral.tmx tests/tiled/spaced.png "$scratch/"
 
-failures=0 checked=0
+failures=0 maps=0 saves=0
 fail() {
   echo "FAILED: $*" >&2
   failures=$((failures + 1))
@@ -38,10 +39,12 @@ declare -A written=(
 
 for map in ewgame hardgame mediumgame neutral; do
   shipped=$scratch/$map.tmx
+  maps=$((maps + 1))
   "$draw" "$shipped" "$scratch/$map.png" || { fail "$map: the game refuses it" && continue; }
   # Tiled's drawing composes see-through edges onto nothing, the game's onto black: one level
   # of rounding apart at most.
-  tmxrasterizer "$shipped" "$scratch/$map.tiled.png" 2>/dev/null || { fail "$map: Tiled refuses it" && continue; }
+  tmxrasterizer "$shipped" "$scratch/$map.tiled.png" 2>/dev/null ||
+    { fail "$map: Tiled refuses it" && continue; }
   convert "$scratch/$map.tiled.png" -background black -flatten "$scratch/$map.tiled.png"
   peak=$(compare -metric PAE "$scratch/$map.png" "$scratch/$map.tiled.png" null: 2>&1 || true)
   awk -v peak="${peak#* }" 'BEGIN { exit !(substr(peak, 2) + 0 <= 1 / 255 + 1e-6) }' ||
@@ -49,21 +52,24 @@ for map in ewgame hardgame mediumgame neutral; do
 
   for format in csv base64 zlib gzip zstd xml; do
     saved=$scratch/$map.$format.tmx
-    checked=$((checked + 1))
+    saves=$((saves + 1))
     tiled --export-map "tmx-$format" "$shipped" "$saved" 2>/dev/null ||
       { fail "$map: Tiled cannot save it in $format" && continue; }
-    grep -qF "${written[$format]}" "$saved" || { fail "$map: Tiled did not save it in $format" && continue; }
+    grep -qF "${written[$format]}" "$saved" ||
+      { fail "$map: Tiled did not save it in $format" && continue; }
     if [[ $format == xml ]]; then
-      "$draw" "$saved" "$scratch/drawn.png" 2>"$scratch/refusal" && fail "$map: the game draws the XML format"
+      "$draw" "$saved" "$scratch/drawn.png" 2>"$scratch/refusal" &&
+        fail "$map: the game draws the XML format"
       grep -q "^$saved: layers of <tile> elements are not supported$" "$scratch/refusal" ||
         fail "$map.$format: refused otherwise than by name: $(cat "$scratch/refusal")"
       continue
     fi
-    "$draw" "$saved" "$scratch/drawn.png" || { fail "$map: the game refuses Tiled's $format" && continue; }
+    "$draw" "$saved" "$scratch/drawn.png" ||
+      { fail "$map: the game refuses Tiled's $format" && continue; }
     differing=$(compare -metric AE "$scratch/$map.png" "$scratch/drawn.png" null: 2>&1 || true)
     [[ $differing == 0 ]] || fail "$map: Tiled's $format draws $differing pixels otherwise"
   done
 done
 
-echo "$checked maps saved by Tiled, $failures failures"
+echo "$maps maps drawn by tmxrasterizer and the game, $saves saved by Tiled: $failures failures"
 ((failures == 0))

@@ -582,7 +582,8 @@ TEST(Scaling, ShowsAPictureAtAnySizeOfWindow) {
 }
 
 // Until the pictures that a grown window needs are decoded, it shows those it has, scaled up; and
-// the frame loop, which rests meanwhile, is woken once they can replace them.
+// the frame loop, which rests meanwhile, is woken once they can replace them. Woken before the
+// next frame is due, it waits for that frame alone, and paints it with no other event.
 TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecodedAndThenWake) {
     const ScratchAssets assets;
     assets.writeProbe("probe.png");
@@ -602,55 +603,26 @@ TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecodedAndThenWake)
                           gate.hold(game.pictureWorkers(), Priority::Shown),
                           gate.hold(game.pictureWorkers(), Priority::Shown),
                           gate.hold(game.pictureWorkers(), Priority::Shown)};
+    // The frame loop's beat, with time driven by hand.
+    FrameBeat beat;
+    const Duration interval = std::chrono::milliseconds(16);
+    const FrameBeat::Clock::time_point start{std::chrono::seconds(100)};
+    const auto owed = [&] {
+        return game.controller().needsPaint() || game.pictures().canSharpen();
+    };
     game.controller().resize({1536, 2048});
+    ASSERT_TRUE(beat.takeFrame(start, interval));
     game.paint();
     EXPECT_EQ(game.pixel(768, 1024), red) << "a stand-in";
     EXPECT_FALSE(game.pictures().canSharpen());
     EXPECT_EQ(game.wakes(), 0);
+    EXPECT_EQ(beat.wakeAt(std::nullopt, owed()), std::nullopt) << "it rests until woken";
 
     gate.open();
     ASSERT_TRUE(game.awaitWake()) << "a decoded picture that a frame waits for wakes the loop";
     EXPECT_TRUE(game.pictures().canSharpen()) << "once the frame can use it";
-    game.paint();
-    EXPECT_EQ(game.pixel(768, 1024), blue);
-}
-
-// A picture made sharp between two frames wakes the loop before the next one is due: the loop
-// then waits for that frame alone, and paints it with no other event.
-TEST(StandIns, ASharpPictureDecodedBeforeTheFrameIsDueIsPaintedAsItFallsDue) {
-    const ScratchAssets assets;
-    assets.writeProbe("probe.png");
-    GameDriver game(assets.folder, true);
-    auto scene = std::make_unique<Scene>();
-    scene->addChild(std::make_unique<Picture>("probe.png")).setPosition(screenCentre);
-    game.open(std::move(scene));
-    game.paint();
-    game.waitForPictures();
-
-    FrameBeat beat;
-    const Duration interval = std::chrono::milliseconds(16);
-    const FrameBeat::Clock::time_point start{std::chrono::seconds(100)};
-    Gate gate;
-    const std::array busy{gate.hold(game.pictureWorkers(), Priority::Shown),
-                          gate.hold(game.pictureWorkers(), Priority::Shown),
-                          gate.hold(game.pictureWorkers(), Priority::Shown),
-                          gate.hold(game.pictureWorkers(), Priority::Shown)};
-    game.controller().resize({1536, 2048});
-    ASSERT_TRUE(beat.takeFrame(start, interval));
-    game.paint();
-    ASSERT_EQ(game.pixel(768, 1024), red) << "a stand-in";
-    const auto owed = [&] {
-        return game.controller().needsPaint() || game.pictures().canSharpen();
-    };
-    EXPECT_EQ(
-        beat.wakeAt(game.controller().restTime() ? std::optional(start) : std::nullopt, owed()),
-        std::nullopt);
-
-    gate.open();
-    ASSERT_TRUE(game.awaitWake());
-    const auto woken = start + interval / 4;
-    EXPECT_FALSE(beat.takeFrame(woken, interval));
-    ASSERT_EQ(beat.wakeAt(std::nullopt, owed()), start + interval);
+    EXPECT_FALSE(beat.takeFrame(start + interval / 4, interval)) << "woken before the frame is due";
+    EXPECT_EQ(beat.wakeAt(std::nullopt, owed()), start + interval) << "then waits for it alone";
     EXPECT_TRUE(beat.takeFrame(start + interval, interval));
     game.paint();
     EXPECT_EQ(game.pixel(768, 1024), blue);

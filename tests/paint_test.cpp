@@ -593,8 +593,6 @@ TEST(StandIns, ShowWhatTheWindowHadUntilTheSharperPicturesAreDecodedAndThenWake)
     game.open(std::move(scene));
     game.paint();
     EXPECT_EQ(game.pixel(384, 512), red);
-    // The worker that decoded it may not have said so yet: it tells of a decode once it is done.
-    game.waitForPictures();
 
     // With every worker kept busy, nothing new is decoded. Should the painter wait for it all the
     // same, the workers give up in the end, and the test fails rather than hangs.

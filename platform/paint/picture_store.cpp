@@ -123,16 +123,16 @@ Job<Surface> PictureStore::decode(const std::string& picture, Size size, Priorit
     return workers_.submit<Surface>([path = fileAt(folder_ / picture, density_), width,
                                      height] { return decodePicture(path, width, height); },
                                     priority,
-                                    [this] {
+                                    [this, awaited = std::pair(picture, density_)] {
                                         const std::scoped_lock lock(wakeMutex_);
-                                        if (wakeWanted_) wake_();
+                                        if (awaited_.contains(awaited)) wake_();
                                     });
 }
 
 void PictureStore::beginFrame() {
     stoodIn_.clear();
     const std::scoped_lock lock(wakeMutex_);
-    wakeWanted_ = false;
+    awaited_.clear();
 }
 
 PictureStore::Decoded PictureStore::picture(const std::string& picture) {
@@ -150,7 +150,7 @@ PictureStore::Decoded PictureStore::picture(const std::string& picture) {
         // Wanted before the test, so that a decode that ends meanwhile is either seen or wakes.
         {
             const std::scoped_lock lock(wakeMutex_);
-            wakeWanted_ = true;
+            awaited_.emplace(picture, density_);
         }
         if (!entry.decoding.isDone()) {
             stoodIn_.push_back(picture);

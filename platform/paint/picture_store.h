@@ -9,7 +9,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets.h"
@@ -88,10 +90,12 @@ private:
     int density_ = 1;
     Entries entries_;
     std::vector<std::string> stoodIn_;  ///< By the last frame.
-    /// Whether a decode that ends should wake the loop. Under a lock that the decode takes once it
-    /// is done, so that a frame either sees it done or is woken.
+    /// The decodes, by picture and density, whose end wakes the loop: those that the last frame's
+    /// stand-ins wait for. Under a lock that a decode takes once it is done, so that a frame either
+    /// sees it done or is woken; a decode that no frame waits for, as one for a screen that is
+    /// gone, wakes no one.
     std::mutex wakeMutex_;
-    bool wakeWanted_ = false;
+    std::set<std::pair<std::string, int>> awaited_;
     Workers workers_;  // Last, so that its threads end before what they work on is gone.
 };
 

@@ -7,12 +7,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "engine/log.h"
 #include "platform/desktop/running_game.h"
 
 #include <SDL_syswm.h>  // Last: Xlib's macros would clash with names in the headers above.
@@ -83,7 +85,13 @@ int keepXConnectionLost(Display* /*display*/) {
 }
 
 // Instead of ending the program, wakes the frame loop, which SDL would otherwise keep waiting.
+// Once the window is being taken down, SDL may be waiting in Xlib for an answer that can no longer
+// come, in a loop that Xlib would spin for ever: the game, which was ending, ends here.
 void wakeOnXConnectionLost(Display* /*display*/, void* /*unused*/) {
+    if (xTrouble.windowLetGo) {
+        logLine("error", "the connection to the display was lost");
+        std::_Exit(EXIT_FAILURE);
+    }
     static const Uint32 lost = SDL_RegisterEvents(1);
     SDL_Event event{.type = lost};
     SDL_PushEvent(&event);

@@ -56,12 +56,12 @@ int startSdl(Uint32 subsystems, int (*start)(Uint32)) {
     return result;
 }
 
-void quitSdl(bool endSdl) {
+void quitSdl() {
     {
         const std::scoped_lock lock(mutex);
         state.sdlUp = false;
     }
-    if (endSdl) SDL_Quit();
+    SDL_Quit();
 }
 
 void requestQuit() noexcept {

@@ -22,9 +22,8 @@ bool quitRequested();
 
 /// SDL's start and end, for the running game. From SDL's start, a request to end is an SDL_QUIT
 /// event, one for the game, including one that came before or while SDL started. `start` is
-/// SDL_Init, or what stands in for it. Without `endSdl`, SDL is only taken for ended, as where its
-/// display is lost.
+/// SDL_Init, or what stands in for it.
 int startSdl(Uint32 subsystems, int (*start)(Uint32) = SDL_Init);
-void quitSdl(bool endSdl = true);
+void quitSdl();
 
 }  // namespace wordsearch

@@ -56,7 +56,6 @@ struct XTrouble {
     std::atomic<::Window> window = 0;
     std::atomic<bool> windowLetGo = false;
     std::atomic<bool> windowLost = false;
-    std::atomic<bool> connectionLost = false;
     std::atomic<bool> refused = false;
     /// The first refusal's words. Xlib calls the handler on the thread that reads the answer, and
     /// SDL's wake-ups, sent from the picture workers, have a connection of their own.
@@ -79,26 +78,15 @@ int keepXError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-int keepXConnectionLost(Display* /*display*/) {
-    xTrouble.connectionLost = true;
-    return 0;
-}
-
-// Instead of ending the program, wakes the frame loop, which SDL would otherwise keep waiting.
-// Once the window is being taken down, SDL may be waiting in Xlib for an answer that can no longer
-// come, in a loop that Xlib would spin for ever: the game, which was ending, ends here.
-void wakeOnXConnectionLost(Display* /*display*/, void* /*unused*/) {
-    if (xTrouble.windowLetGo) {
-        logLine("error", "the connection to the display was lost");
-        std::_Exit(EXIT_FAILURE);
-    }
-    static const Uint32 lost = SDL_RegisterEvents(1);
-    SDL_Event event{.type = lost};
-    SDL_PushEvent(&event);
+// A lost connection cannot be carried back to the frame loop: SDL goes on dispatching what Xlib had
+// queued, and reads answers that can no longer come, or waits for them in a loop that Xlib would
+// spin for ever. So the game ends here, with its one line, as Xlib would end it with several.
+int endOnXConnectionLost(Display* /*display*/) {
+    logLine("error", "the connection to the display was lost");
+    std::_Exit(EXIT_FAILURE);
 }
 
 void throwXTrouble() {
-    if (xTrouble.connectionLost) throw std::runtime_error("the connection to the display was lost");
     if (xTrouble.windowLost)
         throw std::runtime_error("the window was destroyed by another program");
     if (xTrouble.refused) {
@@ -174,7 +162,7 @@ SDL_Point openingSize(const SDL_Rect& usableScreen) {
 Video::Video() {
     // Before SDL's start, so that SDL hands errors on to these and puts them back as it ends.
     XSetErrorHandler(keepXError);
-    XSetIOErrorHandler(keepXConnectionLost);
+    XSetIOErrorHandler(endOnXConnectionLost);
     // Left to itself, SDL falls back to a driver that shows nothing.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -192,9 +180,7 @@ Video::Video() {
 }
 
 Video::~Video() {
-    // On a lost connection SDL's own ending would wait for the display forever, and the game is
-    // ending anyway.
-    quitSdl(!xTrouble.connectionLost);
+    quitSdl();
 }
 
 SDL_Point Video::openingSize() const {
@@ -218,19 +204,12 @@ Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size)
         xWindow_ = system.info.x11.window;
         xTrouble.window = xWindow_;
         xTrouble.windowLetGo = false;
-        XSetIOErrorExitHandler(system.info.x11.display, wakeOnXConnectionLost, nullptr);
         deepColour_ = DeepColour::of(system.info.x11.display, xWindow_);
     }
 }
 
 Window::~Window() {
     xTrouble.windowLetGo = true;
-    // As for SDL's ending: destroying the window would wait for the lost display forever.
-    if (xTrouble.connectionLost) {
-        static_cast<void>(window_.release());
-        static_cast<void>(deepColour_.release());
-        return;
-    }
     // SDL hides a window before it destroys it, and waits for X to say that it is unmapped; of a
     // window that is gone already X says nothing more, so the game says it in X's place.
     SDL_SysWMinfo system{};

@@ -82,11 +82,11 @@ TEST(LayerData, DataThatIsNotALayerOfItsSizeIsRefusedWithTheCause) {
         {Packing::Zstd, "KLUv/QRYwQAAAQAAAAIAAAABAAAAAgAAAAIAAAAA",
          "a layer's compressed data is damaged"},
     };
-    for (const auto& [packing, text, cause] : cases) {
+    for (const auto& refused : cases) {
         for (const std::size_t piece : {0, 1}) {
-            EXPECT_THAT([&] { decoded(packing, text, piece); },
-                        testing::ThrowsMessage<LayerError>(testing::HasSubstr(cause)))
-                << text << " in pieces of " << piece;
+            EXPECT_THAT([&] { decoded(refused.packing, refused.text, piece); },
+                        testing::ThrowsMessage<LayerError>(testing::HasSubstr(refused.cause)))
+                << refused.text << " in pieces of " << piece;
         }
     }
 }

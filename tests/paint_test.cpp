@@ -14,6 +14,7 @@
 #include "platform/paint/shipped_files.h"
 #include "shell/menuscene.h"
 #include "tests/game_test.h"
+#include "tests/good_map.h"
 
 namespace wordsearch {
 namespace {
@@ -22,17 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t red = 0xFF0000;
 constexpr std::uint32_t blue = 0x0000FF;
-
-constexpr std::string_view goodMap = R"(
-<map orientation="orthogonal" width="3" height="2" tilewidth="10" tileheight="10" infinite="0">
- <tileset firstgid="1" tilewidth="10" tileheight="10" tilecount="2" columns="2">
-  <image source="tiles.png"/>
- </tileset>
- <layer name="Ground" width="3" height="2"><data encoding="csv">
-1,2,1,
-2,2,0
-</data></layer>
-</map>)";
 
 // A copy of the assets to spoil, with a tile set of one red and one blue tile added.
 struct ScratchAssets {

@@ -8,24 +8,14 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/tmx.h"
+#include "tests/good_map.h"
 
 namespace wordsearch {
 namespace {
 
-using namespace std::string_literals;
-
-constexpr std::string_view goodMap = R"(
-<map orientation="orthogonal" width="3" height="2" tilewidth="10" tileheight="10" infinite="0">
- <tileset firstgid="1" tilewidth="10" tileheight="10" tilecount="2" columns="2">
-  <image source="tiles.png"/>
- </tileset>
- <layer name="Ground" width="3" height="2"><data encoding="csv">
-1,2,1,
-2,2,0
-</data></layer>
-</map>)";
 const std::vector<int> goodTiles{1, 2, 1, 2, 2, 0};
 
 // Maps as text, and one picture of two tiles side by side.
@@ -289,10 +279,10 @@ TEST(TileMaps, EveryRefusalIsOneLineThatNamesTheMap) {
          R"("0xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..." is not a tile number)"},
     };
     FakeAssets assets;
-    for (const auto& [bad, cause] : cases) {
-        EXPECT_THAT([&] { assets.read(bad); }, failsWith(cause)) << cause;
+    for (const auto& refused : cases) {
+        EXPECT_THAT([&] { assets.read(refused.bad); }, failsWith(refused.cause)) << refused.cause;
         try {
-            assets.read(bad);
+            assets.read(refused.bad);
         } catch (const AssetError& error) {
             EXPECT_TRUE(isOneLine(error.what())) << error.what();
             EXPECT_LT(std::string_view(error.what()).size(), 200U) << error.what();

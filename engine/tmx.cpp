@@ -41,6 +41,7 @@ constexpr std::int64_t largestTileNumber = 0x0FFF'FFFF;
 constexpr char namespaceMark = '\x01';
 
 constexpr std::string_view blanks = " \t\r\n";
+constexpr const char* oneTileSet = "only one embedded tile set with one picture can be read";
 
 // What an element is to the reader, which decides what may stand in it.
 enum class Kind {
@@ -490,7 +491,7 @@ private:
     void startTileSet(const Attributes& node) {
         // Tiled cannot find the tiles of a layer that comes before its tile set.
         require(layers_ == 0, "the tile set comes after a layer");
-        require(!tileSetSeen_, oneTileSet());
+        require(!tileSetSeen_, oneTileSet);
         tileSetSeen_ = true;
         TileSet& set = map_.tileSet;
         require(size(node, "tilewidth") == map_.tileWidth &&
@@ -506,17 +507,16 @@ private:
 
     void startImage(const Attributes& image) {
         TileSet& set = map_.tileSet;
-        require(set.picture.empty(), oneTileSet());
+        require(set.picture.empty(), oneTileSet);
         set.picture = image["source"];
-        require(!set.picture.empty(), oneTileSet());
+        require(!set.picture.empty(), oneTileSet);
     }
 
     // Tiled cuts the picture into as many tiles as fit, margin and spacing between, whatever the
     // file says; so the tile set must say the same.
     void endTileSet() {
         TileSet& set = map_.tileSet;
-        require(!set.picture.empty(), oneTileSet());
-        const std::string picture = quoted(set.picture);
+        require(!set.picture.empty(), oneTileSet);
         const Size pictureSize = sizeOf(set.picture);
         const auto held = [&](float side, int tile) {
             return (static_cast<std::int64_t>(side) - set.margin + set.spacing) /
@@ -524,14 +524,17 @@ private:
         };
         const std::int64_t columns = held(pictureSize.width, map_.tileWidth);
         const std::int64_t rows = held(pictureSize.height, map_.tileHeight);
-        require(columns > 0 && rows > 0, picture + " holds no tile of the map's tile size");
+        if (columns <= 0 || rows <= 0)
+            fail(quoted(set.picture) + " holds no tile of the map's tile size");
         const std::int64_t tiles = columns * rows;
         if (set.columns == 0) set.columns = static_cast<int>(columns);
         if (set.count == 0) set.count = static_cast<int>(tiles);
-        require(columns == set.columns, picture + " holds " + std::to_string(columns) +
-                                            " columns of tiles, where the tile set says " +
-                                            std::to_string(set.columns));
-        require(set.count <= tiles, "the tile set has more tiles than " + picture + " holds");
+        if (columns != set.columns) {
+            fail(quoted(set.picture) + " holds " + std::to_string(columns) +
+                 " columns of tiles, where the tile set says " + std::to_string(set.columns));
+        }
+        if (set.count > tiles)
+            fail("the tile set has more tiles than " + quoted(set.picture) + " holds");
         const std::int64_t lastTile = std::int64_t{set.firstTile} + set.count - 1;
         require(lastTile <= largestTileNumber, "tile numbers up to " + std::to_string(lastTile) +
                                                    " do not fit; at most " +
@@ -557,7 +560,7 @@ private:
         require(++layerCount_ <= mostLayers,
                 "too many layers: more than " + std::to_string(mostLayers));
         if (kind != Kind::Layer) return;
-        require(tileSetRead_, oneTileSet());
+        require(tileSetRead_, oneTileSet);
         const std::int64_t tiles = ++layers_ * expectedTiles();
         require(tiles <= mostTiles, "too large: " + std::to_string(tiles) +
                                         " tiles in all layers; at most " +
@@ -721,11 +724,9 @@ private:
         return static_cast<int>(*number);
     }
 
-    static std::string oneTileSet() {
-        return "only one embedded tile set with one picture can be read";
-    }
-
-    void require(bool condition, const std::string& cause) const {
+    // Worded only when it fails.
+    template <typename Cause>
+    void require(bool condition, const Cause& cause) const {
         if (!condition) fail(cause);
     }
 

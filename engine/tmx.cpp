@@ -310,7 +310,6 @@ struct Name {
         const std::size_t second = rest.find(namespaceMark);
         local = rest.substr(0, second);
         if (second != std::string_view::npos) prefix = rest.substr(second + 1);
-        inNamespace = true;
     }
 
     /// As the file writes it.
@@ -322,7 +321,6 @@ struct Name {
 
     std::string_view local;
     std::string_view prefix;
-    bool inNamespace = false;
 };
 
 // An element's attributes, as the parser hands them over: name, value, name, value and a null.

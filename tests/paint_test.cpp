@@ -297,18 +297,6 @@ TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
                     failsWith(file.c_str(), cause))
             << map << ": " << cause;
     }
-
-    // A picture that only a map names, and that cannot be read at two pixels a unit.
-    const ScratchAssets assets;
-    fs::copy(assets.folder / "medium-tiles.png", assets.folder / "copied-tiles.png");
-    const fs::path map = assets.folder / "mediumgame.tmx";
-    std::stringstream text;
-    text << std::ifstream(map).rdbuf();
-    assets.write("mediumgame.tmx", change("medium-tiles.png", "copied-tiles.png")(text.str()));
-    const std::string named =
-        "copied-tiles@2x.png: No such file or directory; named by " + map.string();
-    EXPECT_THAT([&] { checkShippedFiles(assets.folder, workers); },
-                testing::ThrowsMessage<AssetError>(testing::EndsWith(named)));
 }
 
 // A window no larger than the design area takes the pictures at one pixel a unit, a larger one

@@ -634,7 +634,9 @@ private:
     // as written. The parser has found it well-formed: there, "&" begins a reference.
     void requireNoSkippedEntity() {
         tag_.clear();
+        takingTag_ = true;
         XML_DefaultCurrent(parser_.get());
+        takingTag_ = false;
         for (std::size_t at = tag_.find('&'); at != std::string::npos;
              at = tag_.find('&', at + 1)) {
             const std::string_view name =
@@ -645,8 +647,9 @@ private:
         }
     }
 
+    // What the parser hands over that no other handler takes, of which only a start tag is kept.
     void markup(const XML_Char* text, int length) {
-        tag_.append(text, static_cast<std::size_t>(length));
+        if (takingTag_) tag_.append(text, static_cast<std::size_t>(length));
     }
 
     [[noreturn]] void failForEntity(std::string_view name) const {
@@ -740,6 +743,7 @@ private:
     std::size_t depth_ = 0;   ///< Of all open elements.
     bool namesDtd_ = false;
     std::string tag_;  ///< The start tag as written, where it is looked at.
+    bool takingTag_ = false;
 
     TileMapData map_;
     bool tileSetSeen_ = false;

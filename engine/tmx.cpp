@@ -1,21 +1,22 @@
 #include "engine/tmx.h"
 
-#define ZLIB_CONST
-#include <zlib.h>
-#include <zstd.h>
-#include <zstd_errors.h>
+#include <expat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
-#include <pugixml.hpp>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "engine/layer_data.h"
+#include "engine/quote.h"
 
 namespace wordsearch {
 namespace {
@@ -25,18 +26,38 @@ namespace {
 constexpr int mostTilesASide = 100;
 constexpr int mostLayers = 8;               // Groups and object layers among them.
 constexpr std::int64_t mostTiles = 10'000;  // In all tile layers together, empty places too.
+// A board's map is under a kilobyte, and the largest map that can be drawn, of the most tiles with
+// the longest numbers, some 100 KB. What the parser keeps and does for a file grows with the file,
+// for each name, attribute and level of nesting; at this size none costs much time or memory.
+constexpr std::size_t largestMapFile = 256 << 10;
 // A side of the largest picture that is read, so of the largest tile, margin or spacing.
 constexpr int largestTileSide = 4096;
 // Tiled keeps a tile's flips and turns in the top four bits of its 32-bit tile number.
 constexpr std::int64_t largestField = 0xFFFF'FFFF;
 constexpr std::int64_t flipBits = 0xF000'0000;
 constexpr std::int64_t largestTileNumber = 0x0FFF'FFFF;
-// In base64, a layer holds its tile numbers as 32-bit numbers, the lowest byte first.
-constexpr std::size_t tileNumberBytes = 4;
-// Enough of a field that is not a tile number to find it in the file.
-constexpr std::size_t longestQuote = 20;
+// Between a name's namespace, its local part and its prefix, as the parser hands names over. No
+// character of XML 1.0 can be mistaken for it.
+constexpr char namespaceMark = '\x01';
 
 constexpr std::string_view blanks = " \t\r\n";
+constexpr const char* oneTileSet = "only one embedded tile set with one picture can be read";
+
+// What an element is to the reader, which decides what may stand in it.
+enum class Kind {
+    Document,
+    Ignored,  // Nothing in it changes what is drawn, and nothing in it is looked at.
+    Map,
+    TileSet,
+    Image,
+    TileOffset,
+    Tile,
+    Layer,
+    Data,
+    Group,
+    ObjectGroup,
+    Object,
+};
 
 // What the reader makes of an attribute. Those it does not know are refused.
 struct Attribute {
@@ -51,6 +72,7 @@ struct Attribute {
 // What the reader makes of a child element. Those it does not know are refused.
 struct Element {
     std::string_view name;
+    Kind kind = Kind::Ignored;
     std::string_view feature{};  // Empty for an element that is read, or that draws nothing.
 };
 
@@ -75,14 +97,15 @@ constexpr Attribute mapAttributes[] = {
     {"nextobjectid"},
     {"backgroundcolor", "a background colour"},
 };
+constexpr Element documentChildren[] = {{"map", Kind::Map}};
 constexpr Element mapChildren[] = {
     {"properties"},
     {"editorsettings"},
-    {"tileset"},
-    {"layer"},
-    {"group"},
-    {"objectgroup"},
-    {"imagelayer", "image layers"},
+    {"tileset", Kind::TileSet},
+    {"layer", Kind::Layer},
+    {"group", Kind::Group},
+    {"objectgroup", Kind::ObjectGroup},
+    {"imagelayer", Kind::Ignored, "image layers"},
 };
 constexpr Attribute tileSetAttributes[] = {
     {"firstgid"},
@@ -101,11 +124,17 @@ constexpr Attribute tileSetAttributes[] = {
     {"source", "an external tile set"},
 };
 constexpr Element tileSetChildren[] = {
-    {"image"},    {"tileoffset"},      {"grid"}, {"properties"}, {"terraintypes"},
-    {"wangsets"}, {"transformations"}, {"tile"},
+    {"image", Kind::Image},
+    {"tileoffset", Kind::TileOffset},
+    {"grid"},
+    {"properties"},
+    {"terraintypes"},
+    {"wangsets"},
+    {"transformations"},
+    {"tile", Kind::Tile},
 };
 constexpr Element tileChildren[] = {
-    {"properties"}, {"image"}, {"objectgroup"}, {"animation", "animated tiles"}};
+    {"properties"}, {"image"}, {"objectgroup"}, {"animation", Kind::Ignored, "animated tiles"}};
 constexpr Attribute imageAttributes[] = {
     {"source"}, {"width"}, {"height"}, {"format"}, {"trans", "a transparent colour"}};
 constexpr Attribute tileOffsetAttributes[] = {{"x", "a tile offset", 0}, {"y", "a tile offset", 0}};
@@ -126,7 +155,7 @@ constexpr Attribute layerAttributes[] = {
     {"parallaxy", "parallax", 1},
     {"tintcolor", "a tint colour"},
 };
-constexpr Element layerChildren[] = {{"properties"}, {"data"}};
+constexpr Element layerChildren[] = {{"properties"}, {"data", Kind::Data}};
 constexpr Attribute dataAttributes[] = {{"encoding"}, {"compression"}};
 // A group draws its layers in order, hidden with it; what would change them is refused.
 constexpr Attribute groupAttributes[] = {
@@ -142,8 +171,11 @@ constexpr Attribute groupAttributes[] = {
     {"parallaxy", "parallax", 1},
     {"tintcolor", "a tint colour"},
 };
-constexpr Element groupChildren[] = {
-    {"properties"}, {"layer"}, {"group"}, {"objectgroup"}, {"imagelayer", "image layers"}};
+constexpr Element groupChildren[] = {{"properties"},
+                                     {"layer", Kind::Layer},
+                                     {"group", Kind::Group},
+                                     {"objectgroup", Kind::ObjectGroup},
+                                     {"imagelayer", Kind::Ignored, "image layers"}};
 // An object layer that is hidden or empty draws nothing, whatever its attributes say; one that
 // shows objects is refused.
 constexpr Attribute objectLayerAttributes[] = {
@@ -151,10 +183,35 @@ constexpr Attribute objectLayerAttributes[] = {
     {"opacity"}, {"offsetx"}, {"offsety"}, {"parallaxx"}, {"parallaxy"}, {"tintcolor"},
     {"x"},       {"y"},       {"width"},   {"height"},    {"draworder"},
 };
-constexpr Element objectLayerChildren[] = {{"properties"}, {"object"}};
+constexpr Element objectLayerChildren[] = {{"properties"}, {"object", Kind::Object}};
+
+// What is checked of an element of each kind: its attributes, unless it has none to check, and
+// what may stand in it, unless nothing in it is looked at.
+struct Rules {
+    std::optional<std::span<const Attribute>> attributes;
+    std::optional<std::span<const Element>> children;
+    std::string_view name;  // Of the elements of that kind, to name them in a refusal.
+};
+
+Rules rulesOf(Kind kind) {
+    switch (kind) {
+        case Kind::Document: return {std::nullopt, documentChildren, ""};
+        case Kind::Map: return {mapAttributes, mapChildren, "map"};
+        case Kind::TileSet: return {tileSetAttributes, tileSetChildren, "tileset"};
+        case Kind::Image: return {imageAttributes, std::nullopt, "image"};
+        case Kind::TileOffset: return {tileOffsetAttributes, std::nullopt, "tileoffset"};
+        case Kind::Tile: return {std::nullopt, tileChildren, "tile"};
+        case Kind::Layer: return {layerAttributes, layerChildren, "layer"};
+        case Kind::Data: return {dataAttributes, std::span<const Element>{}, "data"};
+        case Kind::Group: return {groupAttributes, groupChildren, "group"};
+        case Kind::ObjectGroup: return {objectLayerAttributes, objectLayerChildren, "objectgroup"};
+        case Kind::Object:
+        case Kind::Ignored: break;
+    }
+    return {};
+}
 
 // How a layer writes its tile numbers: as decimal text, or in base64, compressed or not.
-enum class Packing { Csv, Plain, Deflate, Zstd };
 struct LayerFormat {
     std::string_view encoding;
     std::string_view compression;
@@ -163,14 +220,44 @@ struct LayerFormat {
 constexpr LayerFormat layerFormats[] = {
     {"csv", "", Packing::Csv},
     {"base64", "", Packing::Plain},
-    // zlib's inflate takes either header, as Tiled does under either name.
     {"base64", "zlib", Packing::Deflate},
     {"base64", "gzip", Packing::Deflate},
     {"base64", "zstd", Packing::Zstd},
 };
 
-constexpr std::string_view base64Digits =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// The parser's verdicts, in the game's words. Those that a map cannot bring about keep the
+// parser's.
+constexpr std::pair<XML_Error, std::string_view> xmlFaults[] = {
+    {XML_ERROR_NO_MEMORY, "out of memory"},
+    {XML_ERROR_SYNTAX, "markup out of place"},
+    {XML_ERROR_NO_ELEMENTS, "the file ends before its elements do"},
+    {XML_ERROR_INVALID_TOKEN, "a character or markup that XML does not allow here"},
+    {XML_ERROR_UNCLOSED_TOKEN, "markup that is not closed"},
+    {XML_ERROR_PARTIAL_CHAR, "a character cut short"},
+    {XML_ERROR_TAG_MISMATCH, "an end tag that is not that of the open element"},
+    {XML_ERROR_DUPLICATE_ATTRIBUTE, "an attribute given twice on one element"},
+    {XML_ERROR_JUNK_AFTER_DOC_ELEMENT,
+     "more than comments and processing instructions after the map's element"},
+    {XML_ERROR_UNDEFINED_ENTITY, "a reference to an entity that XML does not know"},
+    {XML_ERROR_BAD_CHAR_REF, "a reference to a character that XML does not allow"},
+    {XML_ERROR_MISPLACED_XML_PI, "an XML declaration that is not at the very start"},
+    {XML_ERROR_UNKNOWN_ENCODING, "an encoding that cannot be read"},
+    {XML_ERROR_INCORRECT_ENCODING, "bytes that are not in the encoding that the file names"},
+    {XML_ERROR_UNCLOSED_CDATA_SECTION, "a CDATA section that is not closed"},
+    {XML_ERROR_UNBOUND_PREFIX, "a namespace prefix that is not declared"},
+    {XML_ERROR_UNDECLARING_PREFIX, "a namespace prefix declared empty"},
+    {XML_ERROR_XML_DECL, "an XML declaration that is not well-formed"},
+    {XML_ERROR_RESERVED_PREFIX_XML, "the prefix \"xml\" bound otherwise than XML binds it"},
+    {XML_ERROR_RESERVED_PREFIX_XMLNS, "the prefix \"xmlns\" declared"},
+    {XML_ERROR_RESERVED_NAMESPACE_URI, "a namespace that XML reserves bound to another prefix"},
+    {XML_ERROR_AMPLIFICATION_LIMIT_BREACH, "entities that expand too far"},
+};
+
+std::string_view inWords(XML_Error fault) {
+    const auto known =
+        std::ranges::find(xmlFaults, fault, &std::pair<XML_Error, std::string_view>::first);
+    return known != std::end(xmlFaults) ? known->second : XML_ErrorString(fault);
+}
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(blanks);
@@ -207,180 +294,183 @@ std::string by(std::int64_t across, std::int64_t down) {
     return std::to_string(across) + " by " + std::to_string(down);
 }
 
-// The field on one line, and cut short if long.
-std::string quoted(std::string_view field) {
-    std::string shown(field.substr(0, longestQuote));
-    std::ranges::replace_if(
-        shown, [](char c) { return blanks.find(c) != blanks.npos; }, ' ');
-    return '"' + shown + (field.size() > longestQuote ? "...\"" : "\"");
+std::string unusable(std::string_view attribute) {
+    return "missing or unusable \"" + std::string(attribute) + '"';
 }
 
-std::string unusable(const char* attribute) {
-    return std::string("missing or unusable \"") + attribute + '"';
-}
+// A name as the parser hands it over: "namespace, local part, prefix" where it is in a namespace.
+struct Name {
+    explicit Name(std::string_view full) {
+        const std::size_t first = full.find(namespaceMark);
+        if (first == std::string_view::npos) {
+            local = full;
+            return;
+        }
+        const std::string_view rest = full.substr(first + 1);
+        const std::size_t second = rest.find(namespaceMark);
+        local = rest.substr(0, second);
+        if (second != std::string_view::npos) prefix = rest.substr(second + 1);
+    }
 
-// The code point that the text begins with, and its length in bytes; none where the bytes are not
-// UTF-8, which leaves out overlong forms, surrogates and code points past U+10FFFF.
-std::optional<std::pair<char32_t, std::size_t>> firstCodePoint(std::string_view text) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned lead = byte(0);
-    if (lead < 0x80) return std::pair{char32_t{lead}, std::size_t{1}};
-    std::size_t length = 0;
-    char32_t point = 0;
-    unsigned least = 0x80;  // What the second byte may be.
-    unsigned most = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1FU;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0FU;
-        least = lead == 0xE0 ? 0xA0 : least;
-        most = lead == 0xED ? 0x9F : most;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07U;
-        least = lead == 0xF0 ? 0x90 : least;
-        most = lead == 0xF4 ? 0x8F : most;
-    } else {
+    /// As the file writes it.
+    std::string written() const {
+        return prefix.empty() ? std::string(local) : std::string(prefix) + ':' + std::string(local);
+    }
+    /// Cut and escaped, to stand in a refusal.
+    std::string shownTag() const { return '<' + shown(written()) + '>'; }
+
+    std::string_view local;
+    std::string_view prefix;
+};
+
+// An element's attributes, as the parser hands them over: name, value, name, value and a null.
+class Attributes {
+public:
+    explicit Attributes(const XML_Char** list) : list_(list) {}
+
+    /// Tiled looks an attribute up by the name that the file writes, so one in a namespace is never
+    /// one that it reads.
+    std::optional<std::string_view> find(std::string_view name) const {
+        for (const XML_Char** at = list_; *at; at += 2) {
+            if (name == *at) return at[1];
+        }
         return std::nullopt;
     }
-    if (text.size() < length) return std::nullopt;
-    for (std::size_t next = 1; next < length; ++next) {
-        if (byte(next) < (next == 1 ? least : 0x80) || byte(next) > (next == 1 ? most : 0xBF)) {
-            return std::nullopt;
-        }
-        point = point << 6U | (byte(next) & 0x3FU);
+    std::string_view operator[](std::string_view name) const { return find(name).value_or(""); }
+
+    template <typename Visit>
+    void each(Visit visit) const {
+        for (const XML_Char** at = list_; *at; at += 2) visit(std::string_view(*at), at[1]);
     }
-    return std::pair{point, length};
-}
 
-bool isXmlCharacter(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The character that the reference at the start of the text stands for; none unless it is one that
-// XML knows without a DOCTYPE.
-std::optional<char32_t> referenced(std::string_view text) {
-    const std::size_t end = text.find(';');
-    if (end == std::string_view::npos) return std::nullopt;
-    const std::string_view name = text.substr(1, end - 1);
-    for (const auto& [entity, character] :
-         {std::pair{"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}}) {
-        if (name == entity) return character;
-    }
-    const bool hexadecimal = name.starts_with("#x");
-    if (!name.starts_with('#')) return std::nullopt;
-    const std::string_view digits = name.substr(hexadecimal ? 2 : 1);
-    std::uint32_t character = 0;
-    const char* stop = digits.data() + digits.size();
-    const auto [last, error] =
-        std::from_chars(digits.data(), stop, character, hexadecimal ? 16 : 10);
-    if (digits.empty() || last != stop || error != std::errc()) return std::nullopt;
-    return character;
-}
-
-// pugixml takes what Tiled refuses or reads otherwise: it does not apply a DOCTYPE, and it takes
-// bytes that are not UTF-8, characters that XML does not allow (a NUL ends its reading), and
-// references to those or to no character.
-std::optional<std::string> xmlFault(std::string_view text) {
-    // Where "&" is plain text, and until what.
-    constexpr std::pair<std::string_view, std::string_view> plain[] = {
-        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-    std::string_view plainUntil;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::string_view rest = text.substr(at);
-        const auto where = [at] { return " at byte " + std::to_string(at); };
-        if (plainUntil.empty()) {
-            if (rest.starts_with("<!DOCTYPE")) return "a DOCTYPE is not supported";
-            for (const auto& [begin, end] : plain) {
-                if (rest.starts_with(begin)) plainUntil = end;
-            }
-            if (rest.starts_with('&')) {
-                const auto character = referenced(rest);
-                if (!character) return "a bare \"&\" or an unknown entity" + where();
-                if (!isXmlCharacter(*character)) {
-                    return "a reference to a character that XML does not allow" + where();
-                }
-            }
-        } else if (rest.starts_with(plainUntil)) {
-            at += plainUntil.size();
-            plainUntil = {};
-            continue;
-        }
-        const auto character = firstCodePoint(rest);
-        if (!character) return "not UTF-8" + where();
-        if (!isXmlCharacter(character->first)) {
-            return "a character that XML does not allow" + where();
-        }
-        at += character->second;
-    }
-    return std::nullopt;
-}
-
-// Whether nothing but blanks follows the map's end. Neither pugixml nor Tiled reads that far, but a
-// file that goes on is damaged.
-bool endsWithTheMap(std::string_view text) {
-    text = trimmed(text);
-    if (!text.ends_with('>')) return false;
-    return trimmed(text.substr(0, text.size() - 1)).ends_with("</map");
-}
-
-bool namesUtf8(std::string_view encoding) {
-    constexpr std::string_view utf8 = "utf-8";
-    return std::ranges::equal(encoding, utf8, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
-
-// The first attribute that an element has twice: pugixml keeps both, and Tiled refuses the file.
-struct RepeatedAttribute : pugi::xml_tree_walker {
-    bool for_each(pugi::xml_node& node) override {
-        names.clear();
-        for (const auto attribute : node.attributes()) names.emplace_back(attribute.name());
-        std::ranges::sort(names);
-        const auto twice = std::ranges::adjacent_find(names);
-        if (twice == names.end()) return true;
-        found = '"' + std::string(*twice) + "\" is given twice on <" + node.name() + '>';
-        return false;
-    }
-    std::vector<std::string_view> names;
-    std::string found;
+private:
+    const XML_Char** list_;
 };
 
 class TmxReader {
 public:
-    TmxReader(Assets& assets, const std::string& file) : assets_(assets), file_(file) {}
+    TmxReader(Assets& assets, const std::string& file)
+        : assets_(assets),
+          file_(file),
+          parser_(XML_ParserCreateNS(nullptr, namespaceMark), XML_ParserFree) {}
 
     TileMapData read() {
         const std::string text = assets_.readText(file_);
-        if (const auto fault = xmlFault(text)) fail(*fault);
-        pugi::xml_document document;
-        const auto parsed = document.load_buffer(text.data(), text.size(),
-                                                 pugi::parse_default | pugi::parse_declaration,
-                                                 pugi::encoding_utf8);
-        require(parsed, std::string("damaged tile map: ") + parsed.description());
-        if (const auto declaration = document.first_child();
-            declaration.type() == pugi::node_declaration) {
-            const auto encoding = declaration.attribute("encoding");
-            require(!encoding || namesUtf8(encoding.value()), "only UTF-8 tile maps can be read");
+        require(text.size() <= largestMapFile, "too large: " + std::to_string(text.size()) +
+                                                   " bytes; at most " +
+                                                   std::to_string(largestMapFile));
+        XML_Parser parser = parser_.get();
+        require(parser != nullptr, "out of memory");
+        // No DTD and no external entity is ever read: the parser reads none unless given a way to.
+        XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        XML_SetReturnNSTriplet(parser, XML_TRUE);
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, guarded<&TmxReader::start, const XML_Char*, const XML_Char**>,
+                              guarded<&TmxReader::end, const XML_Char*>);
+        XML_SetCharacterDataHandler(parser, guarded<&TmxReader::characters, const XML_Char*, int>);
+        XML_SetCommentHandler(parser, guarded<&TmxReader::comment, const XML_Char*>);
+        XML_SetProcessingInstructionHandler(
+            parser, guarded<&TmxReader::instruction, const XML_Char*, const XML_Char*>);
+        XML_SetCdataSectionHandler(parser, guarded<&TmxReader::endRun>,
+                                   guarded<&TmxReader::endRun>);
+        XML_SetStartDoctypeDeclHandler(
+            parser,
+            guarded<&TmxReader::doctype, const XML_Char*, const XML_Char*, const XML_Char*, int>);
+        XML_SetSkippedEntityHandler(parser,
+                                    guarded<&TmxReader::skippedEntity, const XML_Char*, int>);
+        XML_SetXmlDeclHandler(
+            parser, guarded<&TmxReader::declaration, const XML_Char*, const XML_Char*, int>);
+        XML_SetDefaultHandler(parser, guarded<&TmxReader::markup, const XML_Char*, int>);
+
+        const bool parsed = XML_Parse(parser, text.data(), static_cast<int>(text.size()),
+                                      XML_TRUE) == XML_STATUS_OK;
+        if (failure_) std::rethrow_exception(failure_);
+        if (!parsed) {
+            fail("not well-formed XML at line " + std::to_string(XML_GetCurrentLineNumber(parser)) +
+                 ", column " + std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + ": " +
+                 std::string(inWords(XML_GetErrorCode(parser))));
         }
+        return std::move(map_);
+    }
 
-        const auto map = document.document_element();
-        require(map.name() == std::string_view("map"),
-                std::string("not a tile map: it holds <") + map.name() + ">, not <map>");
-        require(endsWithTheMap(text), "not a tile map: it goes on after </map>");
-        RepeatedAttribute repeated;
-        document.traverse(repeated);
-        require(repeated.found.empty(), repeated.found);
+private:
+    struct Open {
+        Kind kind;
+        bool shown = true;  ///< Neither it nor a layer or group around it is hidden.
+    };
 
-        checkAttributes(map, mapAttributes);
-        checkChildren(map, mapChildren);
-        require(is(map, "orientation", "orthogonal"), "only orthogonal tile maps can be read");
-        const auto infinite = map.attribute("infinite")
-                                  ? wholeNumber(map.attribute("infinite").value())
-                                  : std::int64_t{0};
+    // Calls a handler from the parser, whose C frames no exception may cross: what the handler
+    // throws stops the parser, and is thrown again once it has returned.
+    template <auto handler, typename... Arguments>
+    static void XMLCALL guarded(void* reader, Arguments... arguments) {
+        auto& self = *static_cast<TmxReader*>(reader);
+        if (self.failure_) return;
+        try {
+            (self.*handler)(arguments...);
+        } catch (...) {
+            self.failure_ = std::current_exception();
+            XML_StopParser(self.parser_.get(), XML_FALSE);
+        }
+    }
+
+    void start(const XML_Char* fullName, const XML_Char** list) {
+        ++depth_;
+        const Open parent = open_.empty() ? Open{Kind::Document} : open_.back();
+        const Rules rules = rulesOf(parent.kind);
+        if (!rules.children) return;  // Within an element that is not looked at.
+
+        const Name name(fullName);
+        if (parent.kind == Kind::Document) {
+            require(name.local == "map",
+                    "not a tile map: it holds " + name.shownTag() + ", not <map>");
+        }
+        // Tiled knows an element by its local name, whatever its namespace.
+        const auto rule = std::ranges::find(*rules.children, name.local, &Element::name);
+        if (parent.kind == Kind::Data) fail("a layer's data holds " + name.shownTag());
+        require(rule != rules.children->end(),
+                name.shownTag() + " in <" + std::string(rules.name) + "> is not supported");
+        require(rule->feature.empty(), std::string(rule->feature) + " are not supported");
+
+        const Attributes attributes(list);
+        if (namesDtd_) requireNoSkippedEntity();
+        Open element{rule->kind, parent.shown};
+        if (const auto checked = rulesOf(element.kind).attributes) {
+            checkAttributes(attributes, *checked, rule->name);
+        }
+        switch (element.kind) {
+            case Kind::Map: startMap(attributes); break;
+            case Kind::TileSet: startTileSet(attributes); break;
+            case Kind::Image: startImage(attributes); break;
+            case Kind::Layer:
+            case Kind::Group:
+            case Kind::ObjectGroup:
+                element.shown = parent.shown && isShown(attributes);
+                startLayer(element.kind, attributes, element.shown);
+                break;
+            case Kind::Data: startData(attributes); break;
+            case Kind::Object: require(!parent.shown, "objects are not supported"); break;
+            default: break;
+        }
+        open_.push_back(element);
+    }
+
+    void end(const XML_Char* /*name*/) {
+        --depth_;
+        if (open_.size() != depth_ + 1) return;  // Within an element that is not looked at.
+        const Kind kind = open_.back().kind;
+        open_.pop_back();
+        switch (kind) {
+            case Kind::Map: require(layers_ > 0, "the tile map has no layer"); break;
+            case Kind::TileSet: endTileSet(); break;
+            case Kind::Layer: require(layerRead_, "a layer has no <data>"); break;
+            case Kind::Data: endData(); break;
+            default: break;
+        }
+    }
+
+    void startMap(const Attributes& map) {
+        require(map["orientation"] == "orthogonal", "only orthogonal tile maps can be read");
+        const auto infinite = map.find("infinite") ? wholeNumber(map["infinite"]) : std::int64_t{0};
         require(infinite.has_value(), unusable("infinite"));
         require(*infinite == 0, "infinite tile maps are not supported");
 
@@ -394,106 +484,98 @@ public:
         require(map_.tileWidth <= largestTileSide && map_.tileHeight <= largestTileSide,
                 "too large: tiles of " + by(map_.tileWidth, map_.tileHeight) + "; at most " +
                     by(largestTileSide, largestTileSide));
-        // Gathered before any is read, so that a map of many is refused before it takes memory.
-        gatherLayers(map, true);
-        require(!tileLayers_.empty(), "the tile map has no layer");
-        const std::int64_t tiles = std::ssize(tileLayers_) * map_.columns * map_.rows;
-        require(tiles <= mostTiles, "too large: " + std::to_string(tiles) +
-                                        " tiles in all layers; at most " +
-                                        std::to_string(mostTiles));
-
-        readTileSet(map.child("tileset"));
-        for (const auto& [layer, shown] : tileLayers_) readLayer(layer, shown);
-        return map_;
     }
 
-private:
-    struct GatheredLayer {
-        pugi::xml_node node;
-        bool shown = true;  ///< Neither it nor a group around it is hidden.
-    };
-
-    // The tile layers in the order in which they are drawn, through groups.
-    void gatherLayers(pugi::xml_node parent, bool shown) {
-        for (const auto child : parent.children()) {
-            const std::string_view name = child.name();
-            // Tiled cannot find the tiles of a layer that comes before its tile set.
-            require(name != "tileset" || tileLayers_.empty(), "the tile set comes after a layer");
-            if (name != "layer" && name != "group" && name != "objectgroup") continue;
-            require(++layerCount_ <= mostLayers,
-                    "too many layers: more than " + std::to_string(mostLayers));
-            const bool layerShown = shown && isShown(child);
-            if (name == "layer") {
-                tileLayers_.push_back({child, layerShown});
-            } else if (name == "group") {
-                checkAttributes(child, groupAttributes);
-                checkChildren(child, groupChildren);
-                gatherLayers(child, layerShown);
-            } else {
-                checkAttributes(child, objectLayerAttributes);
-                checkChildren(child, objectLayerChildren);
-                require(!layerShown || !child.child("object"), "objects are not supported");
-            }
-        }
-    }
-
-    void readTileSet(pugi::xml_node node) {
+    void startTileSet(const Attributes& node) {
+        // Tiled cannot find the tiles of a layer that comes before its tile set.
+        require(layers_ == 0, "the tile set comes after a layer");
+        require(!tileSetSeen_, oneTileSet);
+        tileSetSeen_ = true;
         TileSet& set = map_.tileSet;
-        const auto image = node.child("image");
-        set.picture = image.attribute("source").value();
-        require(
-            !set.picture.empty() && !image.next_sibling("image") && !node.next_sibling("tileset"),
-            "only one embedded tile set with one picture can be read");
-        checkAttributes(node, tileSetAttributes);
-        checkChildren(node, tileSetChildren);
-        checkAttributes(image, imageAttributes);
-        for (const auto offset : node.children("tileoffset")) {
-            checkAttributes(offset, tileOffsetAttributes);
-        }
-        for (const auto tile : node.children("tile")) checkChildren(tile, tileChildren);
         require(size(node, "tilewidth") == map_.tileWidth &&
                     size(node, "tileheight") == map_.tileHeight,
                 "only tiles of the map's own tile size can be read");
         set.margin = gap(node, "margin");
         set.spacing = gap(node, "spacing");
         set.firstTile = size(node, "firstgid");
-        set.columns = size(node, "columns");
-        set.count = size(node, "tilecount");
+        // Older maps leave both out, and Tiled counts them in the picture.
+        if (node.find("columns")) set.columns = size(node, "columns");
+        if (node.find("tilecount")) set.count = size(node, "tilecount");
+    }
 
-        // Tiled cuts the picture into as many tiles as fit, margin and spacing between, whatever
-        // the file says; so the tile set must say the same.
-        const Size picture = assets_.pictureSize(set.picture);
+    void startImage(const Attributes& image) {
+        TileSet& set = map_.tileSet;
+        require(set.picture.empty(), oneTileSet);
+        set.picture = image["source"];
+        require(!set.picture.empty(), oneTileSet);
+    }
+
+    // Tiled cuts the picture into as many tiles as fit, margin and spacing between, whatever the
+    // file says; so the tile set must say the same.
+    void endTileSet() {
+        TileSet& set = map_.tileSet;
+        require(!set.picture.empty(), oneTileSet);
+        const Size pictureSize = sizeOf(set.picture);
         const auto held = [&](float side, int tile) {
             return (static_cast<std::int64_t>(side) - set.margin + set.spacing) /
                    (tile + set.spacing);
         };
-        const std::int64_t columns = held(picture.width, map_.tileWidth);
-        require(columns == set.columns, set.picture + " holds " + std::to_string(columns) +
-                                            " columns of tiles, where the tile set says " +
-                                            std::to_string(set.columns));
-        require(set.count <= columns * held(picture.height, map_.tileHeight),
-                "the tile set has more tiles than " + set.picture + " holds");
+        const std::int64_t columns = held(pictureSize.width, map_.tileWidth);
+        const std::int64_t rows = held(pictureSize.height, map_.tileHeight);
+        if (columns <= 0 || rows <= 0)
+            fail(quoted(set.picture) + " holds no tile of the map's tile size");
+        const std::int64_t tiles = columns * rows;
+        if (set.columns == 0) set.columns = static_cast<int>(columns);
+        if (set.count == 0) set.count = static_cast<int>(tiles);
+        if (columns != set.columns) {
+            fail(quoted(set.picture) + " holds " + std::to_string(columns) +
+                 " columns of tiles, where the tile set says " + std::to_string(set.columns));
+        }
+        if (set.count > tiles)
+            fail("the tile set has more tiles than " + quoted(set.picture) + " holds");
         const std::int64_t lastTile = std::int64_t{set.firstTile} + set.count - 1;
         require(lastTile <= largestTileNumber, "tile numbers up to " + std::to_string(lastTile) +
                                                    " do not fit; at most " +
                                                    std::to_string(largestTileNumber));
+        tileSetRead_ = true;
     }
 
-    void readLayer(pugi::xml_node node, bool shown) {
-        checkAttributes(node, layerAttributes);
-        checkChildren(node, layerChildren);
-        // Tiled takes a layer without its size for one of no tiles, and its numbers for corrupt.
-        for (const auto& [side, tiles] :
-             {std::pair{"width", map_.columns}, {"height", map_.rows}}) {
-            require(wholeNumber(node.attribute(side).value()) == tiles,
-                    "a layer's size is not the map's");
+    // The picture's size, or a refusal that names the map and the picture as the map names it.
+    Size sizeOf(const std::string& picture) const {
+        try {
+            return assets_.pictureSize(picture);
+        } catch (const AssetError& error) {
+            std::string_view cause = error.what();
+            const std::string path = assets_.pathOf(picture) + ": ";
+            if (cause.starts_with(path)) cause.remove_prefix(path.size());
+            fail("its picture " + quoted(picture) + " cannot be read: " + shown(cause, 200));
         }
-        const auto data = node.child("data");
-        require(data, "a layer has no <data>");
-        require(!data.next_sibling("data"), "a layer has more than one <data>");
-        checkAttributes(data, dataAttributes);
-        const std::string_view encoding = data.attribute("encoding").value();
-        const std::string_view compression = data.attribute("compression").value();
+    }
+
+    // Every layer counts towards the most, and a tile layer's tiles towards the most tiles, before
+    // any of them is read.
+    void startLayer(Kind kind, const Attributes& layer, bool shown) {
+        require(++layerCount_ <= mostLayers,
+                "too many layers: more than " + std::to_string(mostLayers));
+        if (kind != Kind::Layer) return;
+        require(tileSetRead_, oneTileSet);
+        const std::int64_t tiles = ++layers_ * expectedTiles();
+        require(tiles <= mostTiles, "too large: " + std::to_string(tiles) +
+                                        " tiles in all layers; at most " +
+                                        std::to_string(mostTiles));
+        // Tiled takes a layer without its size for one of no tiles, and its numbers for corrupt.
+        for (const auto& [side, count] :
+             {std::pair{"width", map_.columns}, {"height", map_.rows}}) {
+            require(wholeNumber(layer[side]) == count, "a layer's size is not the map's");
+        }
+        layer_ = {std::string(layer["name"]), shown, {}};
+        layerRead_ = false;
+    }
+
+    void startData(const Attributes& data) {
+        require(!layerRead_ && !decoder_, "a layer has more than one <data>");
+        const std::string_view encoding = data["encoding"];
+        const std::string_view compression = data["compression"];
         require(!encoding.empty(), "layers of <tile> elements are not supported");
         const auto format = std::ranges::find_if(layerFormats, [&](const LayerFormat& known) {
             return known.encoding == encoding && known.compression == compression;
@@ -502,213 +584,150 @@ private:
                 "layers in " + quoted(encoding) +
                     (compression.empty() ? "" : " with " + quoted(compression)) +
                     " are not supported");
-
-        // Tiled reads each run of text between comments as the whole layer, and CDATA as a run.
-        std::string_view text;
-        bool seen = false;
-        for (const auto part : data.children()) {
-            if (part.type() == pugi::node_element) {
-                fail(std::string("a layer's data holds <") + part.name() + ">");
-            }
-            require(!seen, "a layer's tile numbers are split by a comment or CDATA");
-            text = part.value();
-            seen = true;
-        }
-
-        TileLayerData layer{node.attribute("name").value(), shown, {}};
         // The sizes are bounded, so this is small; a layer that runs on is stopped at once.
-        layer.tiles.reserve(expectedTiles());
-        if (format->packing == Packing::Csv) {
-            readCsv(trimmed(text), layer);
-        } else {
-            const std::string bytes = unpack(text, format->packing);
-            require(bytes.size() % tileNumberBytes == 0,
-                    "a layer's data ends within a tile number");
-            for (std::size_t at = 0; at < bytes.size(); at += tileNumberBytes) {
-                std::uint32_t tile = 0;
-                for (std::size_t byte = tileNumberBytes; byte-- > 0;) {
-                    tile = tile << 8U | static_cast<unsigned char>(bytes[at + byte]);
-                }
-                addTile(layer, tile);
-            }
-        }
-        require(std::ssize(layer.tiles) == expectedTiles(),
-                "wrong tile count: " + std::to_string(layer.tiles.size()) + " in a layer of " +
-                    std::to_string(expectedTiles()));
-        map_.layers.push_back(std::move(layer));
+        layer_.tiles.reserve(expectedTiles());
+        decoder_ = std::make_unique<LayerDecoder>(format->packing, expectedTiles(),
+                                                  [this](std::int64_t tile) { addTile(tile); });
+        runs_ = 0;
+        inRun_ = false;
     }
 
-    void readCsv(std::string_view text, TileLayerData& layer) const {
-        require(!text.ends_with(','), "a layer's tile numbers end with a comma");
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t comma = std::min(text.find(',', start), text.size());
-            const std::string_view field = trimmed(text.substr(start, comma - start));
-            start = comma + 1;
-            requireRoom(layer);
-            const auto tile = wholeNumber(field);
-            if (!tile) {
-                fail((field.empty() ? std::string("an empty field") : quoted(field)) +
-                     " is not a tile number");
-            }
-            addTile(layer, *tile);
+    void endData() {
+        decoded([this] { decoder_->finish(); });
+        decoder_.reset();
+        layerRead_ = true;
+        map_.layers.push_back(std::move(layer_));
+    }
+
+    // Tiled reads each run of text between comments as the whole layer, and CDATA as a run.
+    void characters(const XML_Char* text, int length) {
+        if (!decoder_ || open_.size() != depth_) return;
+        const std::string_view piece(text, static_cast<std::size_t>(length));
+        if (!inRun_ && piece.find_first_not_of(blanks) != std::string_view::npos) {
+            require(runs_ == 0, "a layer's tile numbers are split by a comment or CDATA");
+            inRun_ = true;
+        }
+        decoded([&] { decoder_->add(piece); });
+    }
+
+    void endRun() {
+        if (inRun_) ++runs_;
+        inRun_ = false;
+    }
+    void comment(const XML_Char* /*text*/) { endRun(); }
+    void instruction(const XML_Char* /*target*/, const XML_Char* /*data*/) { endRun(); }
+
+    // A DOCTYPE that only names its DTD changes nothing, since no DTD is read. One that declares
+    // anything itself is refused before its declarations are read: Tiled would apply them.
+    void doctype(const XML_Char* /*name*/, const XML_Char* system, const XML_Char* /*identifier*/,
+                 int internalSubset) {
+        require(!internalSubset, "a DOCTYPE with declarations of its own is not supported");
+        namesDtd_ = system != nullptr;
+    }
+
+    // Where a DOCTYPE names a DTD, the parser takes a reference to an entity that none declares
+    // for one to an entity that the DTD may declare, and leaves it out; Tiled keeps it in an
+    // attribute as written. No entity is declared anywhere that is read.
+    void skippedEntity(const XML_Char* name, int /*parameter*/) { failForEntity(name); }
+
+    // In an attribute the parser leaves such a reference out unsaid, so the start tag is looked at
+    // as written. The parser has found it well-formed: there, "&" begins a reference.
+    void requireNoSkippedEntity() {
+        tag_.clear();
+        takingTag_ = true;
+        XML_DefaultCurrent(parser_.get());
+        takingTag_ = false;
+        for (std::size_t at = tag_.find('&'); at != std::string::npos;
+             at = tag_.find('&', at + 1)) {
+            const std::string_view name =
+                std::string_view(tag_).substr(at + 1, tag_.find(';', at) - at - 1);
+            const bool known = name.starts_with('#') || name == "amp" || name == "lt" ||
+                               name == "gt" || name == "quot" || name == "apos";
+            if (!known) failForEntity(name);
         }
     }
 
-    // Every format's numbers end here, bounded and checked alike.
-    void addTile(TileLayerData& layer, std::int64_t tile) const {
-        requireRoom(layer);
+    // What the parser hands over that no other handler takes, of which only a start tag is kept.
+    void markup(const XML_Char* text, int length) {
+        if (takingTag_) tag_.append(text, static_cast<std::size_t>(length));
+    }
+
+    [[noreturn]] void failForEntity(std::string_view name) const {
+        fail("an entity that nothing declares: &" + shown(name) + ';');
+    }
+
+    void declaration(const XML_Char* version, const XML_Char* /*encoding*/, int /*standalone*/) {
+        require(version == nullptr || version == std::string_view("1.0"),
+                "only XML 1.0 can be read");
+    }
+
+    template <typename Step>
+    void decoded(Step step) const {
+        try {
+            step();
+        } catch (const LayerError& error) {
+            fail(error.what());
+        }
+    }
+
+    void addTile(std::int64_t tile) {
         if (tile < 0 || tile > largestField) fail("a tile number is out of range");
         if ((tile & flipBits) != 0) fail("flipped tiles are not supported");
         if (!isTile(tile)) fail("a tile number is out of range");
-        layer.tiles.push_back(static_cast<int>(tile));
-    }
-
-    void requireRoom(const TileLayerData& layer) const {
-        if (std::ssize(layer.tiles) == expectedTiles()) fail(tooManyTiles());
+        layer_.tiles.push_back(static_cast<int>(tile));
     }
 
     std::int64_t expectedTiles() const { return std::int64_t{map_.columns} * map_.rows; }
-
-    std::string tooManyTiles() const {
-        return "wrong tile count: more than " + std::to_string(expectedTiles()) +
-               " in a layer of " + std::to_string(expectedTiles());
-    }
-
-    // Blanks may come anywhere, as Tiled skips them.
-    std::string fromBase64(std::string_view text, std::size_t most) const {
-        std::string bytes;
-        std::uint32_t bits = 0;
-        unsigned held = 0;
-        std::size_t digits = 0;
-        std::size_t padding = 0;
-        for (const char c : text) {
-            if (blanks.find(c) != std::string_view::npos) continue;
-            ++digits;
-            if (c == '=') {
-                ++padding;
-                continue;
-            }
-            const std::size_t value = base64Digits.find(c);
-            if (value == std::string_view::npos || padding > 0) {
-                fail("a layer's data is not base64: it holds " + quoted(std::string_view(&c, 1)));
-            }
-            bits = bits << 6U | value;
-            held += 6;
-            if (held >= 8) {
-                held -= 8;
-                bytes.push_back(static_cast<char>(bits >> held & 0xFFU));
-                if (bytes.size() > most) fail(tooManyTiles());
-            }
-        }
-        require(digits % 4 == 0 && padding <= 2, "a layer's base64 ends part way");
-        return bytes;
-    }
-
-    // The bytes of the tile numbers, which are refused as soon as they pass the layer's size.
-    std::string unpack(std::string_view base64, Packing packing) const {
-        const std::size_t most = expectedTiles() * tileNumberBytes;
-        if (packing == Packing::Plain) return fromBase64(base64, most);
-        // What is packed is bounded by the file's size.
-        const std::string packed = fromBase64(base64, std::string::npos);
-        // One byte over the most, to see a layer run on.
-        std::string bytes(most + 1, '\0');
-        const std::size_t made =
-            packing == Packing::Deflate ? inflated(packed, bytes) : unzstd(packed, bytes);
-        require(made <= most, tooManyTiles());
-        bytes.resize(made);
-        return bytes;
-    }
-
-    // How many bytes it wrote, which are all of the stream's if they fit.
-    std::size_t inflated(std::string_view packed, std::string& bytes) const {
-        z_stream stream{};
-        require(inflateInit2(&stream, MAX_WBITS + 32) == Z_OK, "zlib cannot start");
-        const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, inflateEnd);
-        stream.next_in = reinterpret_cast<const Bytef*>(packed.data());
-        stream.avail_in = static_cast<uInt>(packed.size());
-        stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
-        stream.avail_out = static_cast<uInt>(bytes.size());
-        int status = Z_OK;
-        while (status == Z_OK && stream.avail_out > 0) status = inflate(&stream, Z_NO_FLUSH);
-        if (stream.avail_out == 0) return stream.total_out;
-        require(status == Z_STREAM_END && stream.avail_in == 0,
-                std::string("a layer's compressed data is damaged") +
-                    (stream.msg ? std::string(": ") + stream.msg : ""));
-        return stream.total_out;
-    }
-
-    // Decoded straight into the bytes, whose room bounds the memory as well: a stream would
-    // allocate the window that the frame asks for.
-    std::size_t unzstd(std::string_view packed, std::string& bytes) const {
-        const std::size_t made =
-            ZSTD_decompress(bytes.data(), bytes.size(), packed.data(), packed.size());
-        if (ZSTD_getErrorCode(made) == ZSTD_error_dstSize_tooSmall) return bytes.size();
-        require(!ZSTD_isError(made),
-                std::string("a layer's compressed data is damaged: ") + ZSTD_getErrorName(made));
-        return made;
-    }
 
     bool isTile(std::int64_t tile) const {
         const TileSet& set = map_.tileSet;
         return tile == 0 || (tile >= set.firstTile && tile - set.firstTile < set.count);
     }
 
-    bool isShown(pugi::xml_node node) const {
-        const auto visible = node.attribute("visible");
+    bool isShown(const Attributes& node) const {
+        const auto visible = node.find("visible");
         if (!visible) return true;
-        const auto shown = wholeNumber(visible.value());
+        const auto shown = wholeNumber(*visible);
         require(shown && (*shown == 0 || *shown == 1), unusable("visible"));
         return *shown == 1;
     }
 
     // Refuses what Tiled would draw and the reader cannot, unless it is left at its neutral value.
-    void checkAttributes(pugi::xml_node node, std::span<const Attribute> known) const {
-        for (const auto attribute : node.attributes()) {
-            const auto rule =
-                std::ranges::find(known, std::string_view(attribute.name()), &Attribute::name);
-            require(rule != known.end(), std::string("\"") + attribute.name() + "\" on <" +
-                                             node.name() + "> is not supported");
-            if (rule->feature.empty()) continue;
+    void checkAttributes(const Attributes& attributes, std::span<const Attribute> known,
+                         std::string_view element) const {
+        attributes.each([&](std::string_view name, std::string_view value) {
+            const auto rule = std::ranges::find(known, name, &Attribute::name);
+            require(rule != known.end(), quoted(Name(name).written()) + " on <" +
+                                             std::string(element) + "> is not supported");
+            if (rule->feature.empty()) return;
             if (rule->neutral) {
-                const auto value = decimalNumber(attribute.value());
-                require(value.has_value(), unusable(attribute.name()));
-                if (*value == *rule->neutral) continue;
+                const auto number = decimalNumber(value);
+                require(number.has_value(), unusable(name));
+                if (*number == *rule->neutral) return;
             }
             fail(std::string(rule->feature) + " is not supported");
-        }
-    }
-
-    void checkChildren(pugi::xml_node node, std::span<const Element> known) const {
-        for (const auto child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            const auto rule =
-                std::ranges::find(known, std::string_view(child.name()), &Element::name);
-            require(rule != known.end(), std::string("<") + child.name() + "> in <" + node.name() +
-                                             "> is not supported");
-            require(rule->feature.empty(), std::string(rule->feature) + " are not supported");
-        }
-    }
-
-    static bool is(pugi::xml_node node, const char* attribute, std::string_view value) {
-        return node.attribute(attribute).value() == value;
+        });
     }
 
     // A positive whole number that an int holds.
-    int size(pugi::xml_node node, const char* attribute) const {
-        const auto number = wholeNumber(node.attribute(attribute).value());
+    int size(const Attributes& node, std::string_view attribute) const {
+        const auto number = wholeNumber(node[attribute]);
         require(number && *number > 0 && *number <= INT_MAX, unusable(attribute));
         return static_cast<int>(*number);
     }
 
     // Pixels that may be none, and are none unless the attribute is given.
-    int gap(pugi::xml_node node, const char* attribute) const {
-        if (!node.attribute(attribute)) return 0;
-        const auto number = wholeNumber(node.attribute(attribute).value());
+    int gap(const Attributes& node, std::string_view attribute) const {
+        const auto given = node.find(attribute);
+        if (!given) return 0;
+        const auto number = wholeNumber(*given);
         require(number && *number >= 0 && *number <= largestTileSide, unusable(attribute));
         return static_cast<int>(*number);
     }
 
-    void require(bool condition, const std::string& cause) const {
+    // Worded only when it fails.
+    template <typename Cause>
+    void require(bool condition, const Cause& cause) const {
         if (!condition) fail(cause);
     }
 
@@ -718,9 +737,24 @@ private:
 
     Assets& assets_;
     const std::string& file_;
+    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser_;
+    std::exception_ptr failure_;
+    std::vector<Open> open_;  ///< The elements that are looked at, from the map in.
+    std::size_t depth_ = 0;   ///< Of all open elements.
+    bool namesDtd_ = false;
+    std::string tag_;  ///< The start tag as written, where it is looked at.
+    bool takingTag_ = false;
+
     TileMapData map_;
-    std::vector<GatheredLayer> tileLayers_;
-    int layerCount_ = 0;
+    bool tileSetSeen_ = false;
+    bool tileSetRead_ = false;
+    int layerCount_ = 0;  ///< Of every kind.
+    int layers_ = 0;      ///< Tile layers.
+    TileLayerData layer_;
+    bool layerRead_ = false;
+    std::unique_ptr<LayerDecoder> decoder_;
+    int runs_ = 0;  ///< Of text in the layer's data, that ended.
+    bool inRun_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Reads tile maps in the TMX format: orthogonal, with one embedded tile set, and layers in any of
-// the formats that Tiled saves. A map is either read as Tiled 1.8 shows it or refused, naming what
-// it uses that cannot be drawn, or what Tiled would read otherwise or not at all.
+// Reads tile maps in the TMX format: orthogonal, with one embedded tile set, and layers in CSV or
+// base64, plain or compressed by zlib, gzip or zstd, but not in Tiled's deprecated <tile> elements.
+// A map is either read as Tiled 1.8 shows it or refused in one line, naming what it uses that
+// cannot be drawn, or what Tiled would read otherwise or not at all; XML that is not well-formed is
+// refused as the XML parser judges it, where it says.
 #pragma once
 
 #include <string>
@@ -35,7 +37,7 @@ struct TileMapData {
 };
 
 /// Throws AssetError, naming the file by its full path, unless the whole map can be drawn and is
-/// no larger than a game's board could ever be.
+/// no larger than a game's board could ever be. Reads nothing but the map and its picture's size.
 TileMapData readTmx(Assets& assets, const std::string& file);
 
 }  // namespace wordsearch

@@ -7,7 +7,7 @@ export root
 
 declare -A packages=(
   [game]="g++ make cmake pkg-config libsdl2-dev libx11-dev libcairo2-dev libfontconfig-dev
-          libpugixml-dev libpng-dev zlib1g-dev libzstd-dev fonts-liberation"
+          libexpat1-dev libpng-dev zlib1g-dev libzstd-dev fonts-liberation"
   [java]="default-jdk-headless"
   [test]="ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libxext-dev libxtst-dev libxdamage-dev"

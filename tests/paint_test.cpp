@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <random>
 
 #include "boards/easy/easy.h"
 #include "boards/hard/hard.h"
@@ -15,6 +14,7 @@
 #include "platform/paint/shipped_files.h"
 #include "shell/menuscene.h"
 #include "tests/game_test.h"
+#include "tests/good_map.h"
 
 namespace wordsearch {
 namespace {
@@ -23,26 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t red = 0xFF0000;
 constexpr std::uint32_t blue = 0x0000FF;
-
-constexpr std::string_view goodMap = R"(
-<map orientation="orthogonal" width="3" height="2" tilewidth="10" tileheight="10" infinite="0">
- <tileset firstgid="1" tilewidth="10" tileheight="10" tilecount="2" columns="2">
-  <image source="tiles.png"/>
- </tileset>
- <layer name="Ground" width="3" height="2"><data encoding="csv">
-1,2,1,
-2,2,0
-</data></layer>
-</map>)";
-
-// goodMap's layer in each of the other formats that Tiled saves.
-constexpr std::string_view goodLayerPacked[][2] = {
-    {R"(encoding="base64")", "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAA"},
-    {R"(encoding="base64" compression="zlib")", "eJxjZGBgYAJiRigNwiAAAACQAAk="},
-    {R"(encoding="base64" compression="gzip")", "H4sIAAAAAAACA2NkYGBgAmJGKA3CIAAA+NFc6BgAAAA="},
-    {R"(encoding="base64" compression="zstd")",
-     "KLUv/QRYwQAAAQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAy6mMyQ=="},
-};
 
 // A copy of the assets to spoil, with a tile set of one red and one blue tile added.
 struct ScratchAssets {
@@ -87,17 +67,6 @@ struct Paint : testing::Test {
         game.open(std::move(scene));
         game.controller().resize(frame);
         game.paint();
-    }
-
-    // goodMap with its layer there that many times.
-    static std::string withLayers(int layers) {
-        std::string map(goodMap);
-        const std::size_t start = map.find("<layer");
-        const std::size_t end = map.find("</map>");
-        const std::string layer = map.substr(start, end - start);
-        map.erase(start, end - start);
-        for (int count = 0; count < layers; ++count) map.insert(start, layer);
-        return map;
     }
 
     std::unique_ptr<TileMap> load(std::string_view map) {
@@ -161,19 +130,6 @@ TEST_F(Paint, TilesMeetWithoutSeamOrBleedAtAnyScale) {
     }
 }
 
-// Tiled writes base64 on a line of its own, amid blanks.
-TEST_F(Paint, EveryLayerFormatThatTiledSavesIsReadAlike) {
-    const std::vector<int> tiles = load(goodMap)->layer("Ground")->tiles;
-    EXPECT_THAT(tiles, testing::ElementsAre(1, 2, 1, 2, 2, 0));
-    for (const auto& [attributes, numbers] : goodLayerPacked) {
-        std::string map(goodMap);
-        const std::size_t data = map.find("<data");
-        map.replace(data, map.find("</data>") - data,
-                    "<data " + std::string(attributes) + ">\n   " + std::string(numbers) + "\n  ");
-        EXPECT_EQ(load(map)->layer("Ground")->tiles, tiles) << attributes;
-    }
-}
-
 // The painter carries out only what changed since the last frame; what it shows must not differ by
 // a pixel from what a painter that has shown nothing before makes of the same moment.
 TEST(Repaint, EveryFrameOfABoardMatchesOnePaintedAfresh) {
@@ -223,168 +179,6 @@ TEST(Repaint, EveryFrameOfABoardMatchesOnePaintedAfresh) {
     for (const char* moment : {"darkening", "dark", "brightening", "the next board"}) {
         game.advance(150ms);
         expectAsIfAfresh(moment);
-    }
-}
-
-// What Tiled would draw and the reader cannot is refused with what it is, as is any number that is
-// not one, and what Tiled would read otherwise or not at all; so is a map too large to draw in a
-// frame.
-TEST_F(Paint, ABadTileMapIsRefusedWithItsNameAndTheCause) {
-    using namespace std::string_literals;
-    constexpr std::string_view goodData = "<data encoding=\"csv\">\n1,2,1,\n2,2,0\n</data>";
-    const auto data = [](std::string_view attributes, std::string_view text) {
-        return "<data " + std::string(attributes) + ">" + std::string(text) + "</data>";
-    };
-    constexpr auto zlib = R"(encoding="base64" compression="zlib")";
-    constexpr auto zstd = R"(encoding="base64" compression="zstd")";
-    const struct {
-        std::string_view good;
-        std::string bad;
-        const char* cause;
-        int layers = 1;  ///< Of goodMap's own, before the change.
-    } cases[] = {
-        // What Tiled's reader takes otherwise than pugixml, or not at all.
-        {"</map>", "", "damaged"},
-        {"", "<tiles/>", "not a tile map: it holds <tiles>, not <map>"},
-        {"</map>", "</map><map/>", "not a tile map: it goes on after </map>"},
-        {"</map>", "</map>\0\0\0<not xml at all"s, "a character that XML does not allow"},
-        {"", R"(<!DOCTYPE map [<!ATTLIST layer visible CDATA "0">]>)",
-         "a DOCTYPE is not supported"},
-        {"2,2,0", "2,2&#0;,9,9,9", "a reference to a character that XML does not allow"},
-        {"2,2,0", "2,2&#xD800;,0", "a reference to a character that XML does not allow"},
-        {"Ground", "Sand &amp; Stones & Sea", R"(a bare "&" or an unknown entity)"},
-        {"Ground", "Ground&nbsp;", R"(a bare "&" or an unknown entity)"},
-        {"Ground", "Gr\x01ound", "a character that XML does not allow"},
-        {"Ground", "Gr\xC3", "not UTF-8"},
-        {"Ground", "Gr\xC0\xAFund", "not UTF-8"},
-        {"Ground", "Gr\xED\xA0\x80und", "not UTF-8"},
-        {"", R"(<?xml version="1.0" encoding="ISO-8859-1"?>)", "only UTF-8 tile maps can be read"},
-        {"<layer ", R"(<layer visible="1" visible="0" )", R"("visible" is given twice on <layer>)"},
-        {"2,2,0", "2,2,0<!-- the last row -->,1",
-         "a layer's tile numbers are split by a comment or CDATA"},
-        {"2,2,0", "2,2,<![CDATA[0]]>", "a layer's tile numbers are split by a comment or CDATA"},
-        {R"( width="3" height="2"><data)", "><data", "a layer's size is not the map's"},
-        {R"(width="3" height="2"><data)", R"(width="2" height="2"><data)",
-         "a layer's size is not the map's"},
-        {"</layer>", R"(</layer><tileset firstgid="3"/>)", "the tile set comes after a layer"},
-
-        {"orthogonal", "isometric", "only orthogonal tile maps can be read"},
-        {R"(infinite="0")", R"(infinite="2")", "infinite tile maps are not supported"},
-        {R"(infinite="0")", R"(infinite="no")", R"(unusable "infinite")"},
-        {R"(width="3" height="2")", R"(width="3000" height="3000")",
-         "too large: 3000 by 3000 tiles; at most 100 by 100"},
-        {R"(width="3" height="2")", R"(width="10000" height="10000")",
-         "too large: 10000 by 10000 tiles"},
-        {R"(tilewidth="10" tileheight="10" infinite)",
-         R"(tilewidth="100000" tileheight="10" infinite)",
-         "too large: tiles of 100000 by 10; at most 4096 by 4096"},
-        {"", "", "the tile map has no layer", 0},
-        {"", "", "too many layers: more than 8", 9},
-        {"</map>", "<group/><group/><group/><group/><group/><group/><group/><group/></map>",
-         "too many layers: more than 8"},
-        {R"(width="3" height="2")", R"(width="100" height="100")",
-         "too large: 20000 tiles in all layers; at most 10000", 2},
-        {R"(<image source="tiles.png"/>)", "", "embedded"},
-        {"</tileset>", R"(<image source="tiles.png"/></tileset>)", "embedded"},
-        {R"(firstgid="1")", R"(firstgid="1" source="tiles.tsx")",
-         "an external tile set is not supported"},
-        {R"(columns="2")", R"(columns="0")", "columns"},
-        {R"(columns="2")", R"(columns="1")",
-         "tiles.png holds 2 columns of tiles, where the tile set says 1"},
-        {R"(columns="2")", R"(columns="2" spacing="1")",
-         "tiles.png holds 1 columns of tiles, where the tile set says 2"},
-        {R"(columns="2")", R"(columns="2" margin="abc")", R"(unusable "margin")"},
-        {R"(columns="2")", R"(columns="2" spacing="0.9")", R"(unusable "spacing")"},
-        {R"(tilecount="2")", R"(tilecount="4")", "more tiles than"},
-        {R"(tilecount="2")", R"(tilecount="2147483647")", "more tiles than"},
-        {R"(firstgid="1")", R"(firstgid="2147483647")",
-         "tile numbers up to 2147483648 do not fit; at most 268435455"},
-        {R"(<image)", R"(<tileoffset x="0" y="4"/><image)", "a tile offset is not supported"},
-        {R"(tiles.png")", R"(tiles.png" trans="ff00ff")", "a transparent colour is not supported"},
-        {"</tileset>", R"(<tile id="0"><animation/></tile></tileset>)",
-         "animated tiles are not supported"},
-        {"<map ", R"(<map backgroundcolor="#ff0000" )", "a background colour is not supported"},
-        {"<layer ", R"(<layer visible="2" )", R"(unusable "visible")"},
-        {"<layer ", R"(<layer opacity="0.5" )", "layer opacity is not supported"},
-        {"<layer ", R"(<layer opacity="full" )", R"(unusable "opacity")"},
-        {"<layer ", R"(<layer offsety="-3" )", "a layer offset is not supported"},
-        {"<layer ", R"(<layer tintcolor="#ff0000" )", "a tint colour is not supported"},
-        {"<layer ", R"(<layer mode="multiply" )", R"("mode" on <layer> is not supported)"},
-        {"</map>", R"(<group opacity="0.5"/></map>)", "layer opacity is not supported"},
-        {"</map>", R"(<group visible="0"><imagelayer/></group></map>)",
-         "image layers are not supported"},
-        {"</map>", "<group><tileset/></group></map>", "<tileset> in <group> is not supported"},
-        {"</map>", R"(<group><objectgroup><object id="1"/></objectgroup></group></map>)",
-         "objects are not supported"},
-        {"</map>", "<banana/></map>", "<banana> in <map> is not supported"},
-        {"2,2,0", "2,2,<tile gid='1'/>0", "a layer's data holds <tile>"},
-        {"</data>", R"(</data><data encoding="csv">1,1,1,1,1,1</data>)",
-         "a layer has more than one <data>"},
-        {goodData, "", "a layer has no <data>"},
-
-        // The numbers, whatever their format.
-        {"2,2,0", "2,2", "wrong tile count: 5 in a layer of 6"},
-        {"2,2,0", "2,2,0,1,1", "wrong tile count: more than 6 in a layer of 6"},
-        {"2,2,0", "2,2,0,", "a layer's tile numbers end with a comma"},
-        {"2,2,0", "2,,0", "an empty field is not a tile number"},
-        {"2,2,0", "2,2\n0", "\"2 0\" is not a tile number"},
-        {"2,2,0", "2,2,x", "\"x\" is not a tile number"},
-        {"2,2,0", "2,2,3", "out of range"},
-        {"2,2,0", "2,2,-1", "out of range"},
-        {"2,2,0", "2,2,2147483649", "flipped tiles are not supported"},
-        {"2,2,0", "2,2,268435457", "flipped tiles are not supported"},
-        {"2,2,0", "2,2,4294967297", "out of range"},
-        {"2,2,0", "2,2,99999999999999999999", "out of range"},
-        {goodData, data(R"(encoding="base64" compression="lz4")", "AQAA"),
-         R"(layers in "base64" with "lz4" are not supported)"},
-        {goodData, "<data><tile gid=\"1\"/></data>", "layers of <tile> elements are not supported"},
-        {goodData, data(R"(encoding="base64")", "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAA*"),
-         R"(a layer's data is not base64: it holds "*")"},
-        {goodData, data(R"(encoding="base64")", "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAA"),
-         "a layer's base64 ends part way"},
-        {goodData, data(R"(encoding="base64")", "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAAQAAAA=="),
-         "wrong tile count: more than 6 in a layer of 6"},
-        {goodData, data(zlib, "eJxjZGBgYAJiRigNwgAAbAAJ"), "wrong tile count: 5 in a layer of 6"},
-        {goodData, data(zlib, "eJxjZGBgYAJiRigNwgwMAAB+AAk="),
-         "a layer's data ends within a tile number"},
-        {goodData, data(zlib, "eJxjZGBgYAJiRigNZTcAAAEUAIo="), "flipped tiles are not supported"},
-        // 64 KiB of nothing from zlib, a megabyte from zstd: both stopped at the layer's size.
-        {goodData,
-         data(zlib,
-              "eNrtwQEBAAAAgJD+r+4ICgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
-              "AAAAAAAAAAAAAAAAAAAAAGoADwAB"),
-         "wrong tile count: more than 6 in a layer of 6"},
-        {goodData,
-         data(zstd, "KLUv/QRoTAAACAABAPz/ORACAgAQAAIAEAACABAAAgAQAAIAEAACABAAAwAQAPE+FuE="),
-         "wrong tile count: more than 6 in a layer of 6"},
-        {goodData, data(zlib, "eJxjZGBgYAJiRigNwiAAAACQ"), "a layer's compressed data is damaged"},
-        {goodData, data(zlib, "eJxjZGBgYAJiRigNwiAAAACQAAkAAAA="),
-         "a layer's compressed data is damaged"},
-        {goodData, data(zlib, "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAA"),
-         "a layer's compressed data is damaged: incorrect header check"},
-        {goodData, data(zstd, "KLUv/QRYwQAAAQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAy6mMyA=="),
-         "a layer's compressed data is damaged: Restored data doesn't match checksum"},
-        {goodData, data(zstd, "KLUv/QRYwQAAAQAAAAIAAAABAAAAAgAAAAIAAAAA"),
-         "a layer's compressed data is damaged"},
-    };
-    const std::string map = (assets.folder / "map.tmx").string();
-    for (const auto& [good, bad, cause, layers] : cases) {
-        std::string text = withLayers(layers);
-        text.replace(text.find(good), good.size(), bad);
-        EXPECT_THAT([&] { load(text); }, failsWith(map.c_str(), cause)) << bad;
-    }
-
-    // A tile set's picture that cannot be read is named itself.
-    const struct {
-        const char* source;
-        std::string named;
-        const char* cause;
-    } pictures[] = {{"missing.png", (assets.folder / "missing.png").string(), "No such file"},
-                    {"/dev/zero", "/dev/zero", "is not a regular file"}};
-    for (const auto& [source, named, cause] : pictures) {
-        std::string text(goodMap);
-        text.replace(text.find("tiles.png"), 9, source);
-        EXPECT_THAT([&] { load(text); }, failsWith(named.c_str(), cause)) << source;
     }
 }
 
@@ -451,7 +245,7 @@ TEST_F(Paint, ATileMapIsDrawnAsTiledShowsIt) {
 }
 
 // The check at start reads the shipped maps as a board does, so that a map which could not be drawn
-// ends the game before any board is played, naming the map, or the picture that it names.
+// ends the game before any board is played, naming the map, and the picture that it names.
 TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
     const auto nineLayers = [](std::string map) {
         const std::size_t start = map.find(" <layer");
@@ -474,62 +268,35 @@ TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
     const struct {
         const char* map;
         std::function<std::string(std::string)> spoil;
-        const char* named;  ///< The file that the line names, where it is not the map.
         const char* cause;
     } cases[] = {
-        {"ewgame.tmx", pastInt, nullptr, "tile numbers up to 2147483648 do not fit"},
-        {"hardgame.tmx", nineLayers, nullptr, "too many layers: more than 8"},
-        // pugixml would stop at the first NUL; an install padded so is damaged all the same.
+        {"ewgame.tmx", pastInt, "tile numbers up to 2147483648 do not fit"},
+        {"hardgame.tmx", nineLayers, "too many layers: more than 8"},
+        // Tiled would stop at the map's end; an install padded so is damaged all the same.
         {"ewgame.tmx",
-         [](const std::string& map) { return map + std::string(100, '\0') + "<not xml"; }, nullptr,
-         "a character that XML does not allow"},
+         [](const std::string& map) { return map + std::string(100, '\0') + "<not xml"; },
+         "not well-formed XML at line 16, column 1"},
         {"mediumgame.tmx",
          [](std::string map) {
              return map.insert(map.find("<map"),
                                R"(<!DOCTYPE map [<!ATTLIST layer visible CDATA "0">]>)");
          },
-         nullptr, "a DOCTYPE is not supported"},
-        {"mediumgame.tmx", change("2,1,2", "2,1,2147483650"), nullptr,
-         "flipped tiles are not supported"},
-        {"mediumgame.tmx", change("medium-tiles.png", "/dev/zero"), "/dev/zero",
-         "is not a regular file"},
+         "a DOCTYPE with declarations of its own is not supported"},
+        {"mediumgame.tmx", change("2,1,2", "2,1,2147483650"), "flipped tiles are not supported"},
+        {"mediumgame.tmx", change("medium-tiles.png", "/dev/zero"),
+         R"(its picture "/dev/zero" cannot be read: is not a regular file)"},
     };
     Workers workers(2);
-    for (const auto& [map, spoil, named, cause] : cases) {
+    for (const auto& [map, spoil, cause] : cases) {
         const ScratchAssets assets;
         const fs::path file = assets.folder / map;
         std::stringstream text;
         text << std::ifstream(file).rdbuf();
         assets.write(map, spoil(text.str()));
-        const std::string name = named ? named : file.string();
         EXPECT_THAT([&] { checkShippedFiles(assets.folder, workers); },
-                    failsWith(name.c_str(), cause))
+                    failsWith(file.c_str(), cause))
             << map << ": " << cause;
     }
-}
-
-TEST_F(Paint, AMutatedTileMapIsEitherRefusedOrDrawn) {
-    constexpr std::string_view alphabet = "0123456789012345-,\"<>/ x";
-    std::mt19937 random(1);
-    int drawn = 0;
-    for (int round = 0; round < 5000; ++round) {
-        std::string map(goodMap);
-        for (auto edits = 1 + random() % 3; edits > 0; --edits) {
-            const std::size_t place = random() % map.size();
-            const std::size_t cut = random() % 2;
-            const std::size_t added = random() % 3;
-            map.replace(place, cut, added, alphabet[random() % alphabet.size()]);
-        }
-        try {
-            show(load(map), {48, 64});
-            ++drawn;
-        } catch (const AssetError& error) {
-            // By its full path: the map's, or that of a picture it names, which may lie elsewhere.
-            ASSERT_THAT(error.what(), testing::StartsWith("/")) << map;
-        }
-    }
-    EXPECT_GT(drawn, 0);
-    RecordProperty("drawn", drawn);
 }
 
 // A window no larger than the design area takes the pictures at one pixel a unit, a larger one

@@ -365,6 +365,7 @@ TEST_F(PngReader, TheStartCheckDecodesEachPictureAndEachAMapNamesAtBothDensities
         fs::copy(assets / "easy-tiles.png", assets / "extra.png");
         if (twice) fs::copy(assets / "easy-tiles@2x.png", assets / "extra@2x.png");
     };
+    const std::string namedByTheMap = "; named by " + (assets / "ewgame.tmx").string();
     const struct {
         const char* what;
         std::function<void()> damage;
@@ -382,9 +383,9 @@ TEST_F(PngReader, TheStartCheckDecodesEachPictureAndEachAMapNamesAtBothDensities
              unlisted(true);
              spoil("extra@2x.png", inChunks(junkPixels));
          },
-         "extra@2x.png", "damaged picture: IDAT: invalid block type"},
+         "extra@2x.png", "damaged picture: IDAT: invalid block type" + namedByTheMap},
         {"an unlisted tile picture without one at two pixels a unit", [&] { unlisted(false); },
-         "extra@2x.png", "No such file or directory"},
+         "extra@2x.png", "No such file or directory" + namedByTheMap},
     };
     for (const auto& [what, damage, file, cause] : cases) {
         fs::remove_all(assets);

@@ -1,8 +1,9 @@
-#include <set>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/quote.h"
 #include "engine/tmx.h"
 #include "platform/paint/asset_file.h"
 #include "platform/paint/picture_store.h"
@@ -55,21 +56,34 @@ std::filesystem::path pictureIn(std::string_view file) {
 
 void checkShippedFiles(const std::filesystem::path& folder, Workers& workers) {
     CheckedFolder assets(folder);
-    std::set<std::filesystem::path> pictures;
+    // Each picture, with the map that names it, if one does.
+    std::map<std::filesystem::path, std::string> pictures;
     for (const std::string_view file : shippedFiles()) {
         // A map may name a picture that the build did not find, and the map draws it at either
         // density.
         if (file.ends_with(".tmx")) {
-            pictures.insert(folder / readTmx(assets, std::string(file)).tileSet.picture);
+            const std::string map(file);
+            std::string& namer = pictures[folder / readTmx(assets, map).tileSet.picture];
+            if (namer.empty()) namer = assets.pathOf(map);
         }
-        if (file.ends_with(".png")) pictures.insert(folder / pictureIn(file));
+        if (file.ends_with(".png")) pictures.try_emplace(folder / pictureIn(file));
     }
     // Side by side. The first in order that fails is the one named, whichever fails first.
     std::vector<Job<void>> checks;
     checks.reserve(pictures.size());
-    for (const auto& picture : pictures) {
-        checks.push_back(workers.submit<void>([picture] { checkPictureAtBothDensities(picture); },
-                                              Priority::Shown));
+    for (const auto& named : pictures) {
+        checks.push_back(workers.submit<void>(
+            [picture = named.first, map = named.second] {
+                try {
+                    checkPictureAtBothDensities(picture);
+                } catch (const AssetError& error) {
+                    if (map.empty()) throw;
+                    // The picture's name is the map's to choose, so it is shown as a quote is.
+                    constexpr std::size_t longestLine = 1000;
+                    throw AssetError(shown(error.what(), longestLine) + "; named by " + map);
+                }
+            },
+            Priority::Shown));
     }
     for (const Job<void>& check : checks) check.get();
 }

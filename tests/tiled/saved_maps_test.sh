@@ -3,7 +3,9 @@
 # layers and groups, object layers, margin and spacing), in each layer format it offers; checks that
 # the game reads each and draws it as it draws the map it came from, pixel for pixel, and refuses
 # the deprecated format of <tile> elements by name; and that Tiled's tmxrasterizer and the game
-# draw the maps alike.
+# draw the maps alike. Then checks the table of XML cases (xml/verdicts.tsv) against
+# tmxrasterizer, and that each of Tiled's own example maps is drawn as tmxrasterizer draws it or
+# refused by name for what the game does not draw.
 # shellcheck source=scripts/packages.sh
 source "$(dirname "$0")/../../scripts/packages.sh"
 cd "$root"
@@ -71,5 +73,54 @@ for map in ewgame hardgame mediumgame neutral; do
   done
 done
 
-echo "$maps maps drawn by tmxrasterizer and the game, $saves saved by Tiled: $failures failures"
+# drawnAlike NAME MAP: whether tmxrasterizer draws the map as the game drew it into $scratch/drawn.png.
+drawnAlike() {
+  local peak
+  tmxrasterizer "$2" "$scratch/tiled.png" 2>/dev/null || { fail "$1: Tiled refuses it" && return; }
+  # Tiled's drawing composes see-through edges onto nothing, the game's onto black: one level
+  # of rounding apart at most.
+  convert "$scratch/tiled.png" -background black -flatten "$scratch/tiled.png"
+  peak=$(compare -metric PAE "$scratch/drawn.png" "$scratch/tiled.png" null: 2>&1 || true)
+  awk -v peak="${peak#* }" 'BEGIN { exit !(substr(peak, 2) + 0 <= 1 / 255 + 1e-6) }' ||
+    fail "$1: tmxrasterizer and the game draw it apart, by $peak"
+}
+
+# The game's verdict on each case is the C++ tests' to check; here, Tiled's, and that what both
+# draw is drawn alike.
+cases=0
+while IFS=$'\t' read -r map game tiled words; do
+  [[ $map == \#* ]] && continue
+  cases=$((cases + 1))
+  file=$root/tests/tiled/xml/$map
+  if tmxrasterizer "$file" "$scratch/tiled.png" >/dev/null 2>&1; then drawn=drawn; else drawn=refused; fi
+  [[ $drawn == "$tiled" ]] || fail "$map: Tiled's verdict is $drawn, where the table says $tiled"
+  if "$draw" "$file" "$scratch/drawn.png" 2>"$scratch/refusal"; then
+    [[ $game == drawn ]] || fail "$map: the game draws it, where the table says $game"
+    [[ $tiled == drawn ]] && drawnAlike "$map" "$file"
+  elif [[ $game == drawn ]] || ! grep -qF -- "$words" "$scratch/refusal"; then
+    fail "$map: refused otherwise than the table says: $(cat "$scratch/refusal")"
+  fi
+done <tests/tiled/xml/verdicts.tsv
+
+# Tiled's example maps, with those that the package compresses unpacked.
+examples=0
+cp -r /usr/share/doc/tiled/examples "$scratch/examples"
+find "$scratch/examples" -name '*.gz' -exec gunzip -f {} +
+while IFS= read -r map; do
+  examples=$((examples + 1))
+  name=${map#"$scratch/examples/"}
+  if "$draw" "$map" "$scratch/drawn.png" 2>"$scratch/refusal"; then
+    echo "example $name: drawn"
+    drawnAlike "$name" "$map"
+    continue
+  fi
+  refusal=$(cat "$scratch/refusal")
+  echo "example ${refusal#"$scratch/examples/"}"
+  # Refused only by name, for what the game does not draw; never for its XML.
+  [[ $refusal =~ (is|are)\ not\ supported$|can\ be\ read$ && ! $refusal =~ DOCTYPE|XML ]] ||
+    fail "$name: refused for other than what the game does not draw"
+done < <(find "$scratch/examples" -name '*.tmx' | sort)
+
+echo "$maps maps drawn by tmxrasterizer and the game, $saves saved by Tiled, $cases XML cases," \
+  "$examples example maps: $failures failures"
 ((failures == 0))

@@ -1,0 +1,331 @@
+#include "engine/layer_data.h"
+
+#define ZLIB_CONST
+#include <zlib.h>
+#include <zstd.h>
+
+#include <array>
+#include <charconv>
+#include <climits>
+#include <string>
+#include <utility>
+
+#include "engine/quote.h"
+
+namespace wordsearch {
+namespace {
+
+// In base64, a layer holds its tile numbers as 32-bit numbers, the lowest byte first.
+constexpr std::size_t tileNumberBytes = 4;
+// How much is decoded or inflated at a time.
+constexpr std::size_t pieceBytes = 4096;
+// A zstd frame may ask for a window of any size, which is then allocated unless the frame says that
+// its content is smaller. zstd's own tool asks for 2 MiB at most unless told otherwise.
+constexpr int largestZstdWindowLog = 23;
+
+constexpr std::string_view blanks = " \t\r\n";
+constexpr std::string_view base64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+bool isBlank(char c) {
+    return blanks.find(c) != std::string_view::npos;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The bytes of the UTF-8 character that the text begins with, as far as the text goes.
+std::size_t characterLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, text.size());
+}
+
+}  // namespace
+
+// One step of the decoding, which hands what it makes to the next.
+class LayerDecoder::Stage {
+public:
+    virtual ~Stage() = default;
+    virtual void add(std::string_view text) = 0;
+    virtual void finish() = 0;
+};
+
+namespace {
+
+using Stage = LayerDecoder::Stage;
+
+// Where every format's numbers end: counted, and stopped at the layer's size.
+class TileCount {
+public:
+    TileCount(std::int64_t tiles, std::function<void(std::int64_t)> take)
+        : tiles_(tiles), take_(std::move(take)) {}
+
+    void requireRoom() const {
+        if (counted_ == tiles_) {
+            throw LayerError("wrong tile count: more than " + std::to_string(tiles_) +
+                             " in a layer of " + std::to_string(tiles_));
+        }
+    }
+    void add(std::int64_t tile) {
+        requireRoom();
+        ++counted_;
+        take_(tile);
+    }
+    void finish() const {
+        if (counted_ != tiles_) {
+            throw LayerError("wrong tile count: " + std::to_string(counted_) + " in a layer of " +
+                             std::to_string(tiles_));
+        }
+    }
+
+private:
+    std::int64_t tiles_;
+    std::int64_t counted_ = 0;
+    std::function<void(std::int64_t)> take_;
+};
+
+// Decimal numbers split by commas, blanks around each, as Tiled reads them: digits only, so neither
+// a sign nor a fraction. One too long for any integer stands as the largest, which no range holds.
+class CsvNumbers : public Stage {
+public:
+    explicit CsvNumbers(TileCount& count) : count_(count) {}
+
+    void add(std::string_view text) override {
+        for (const char c : text) {
+            if (c != ',') {
+                field_ += c;
+                continue;
+            }
+            take(trimmed(field_));
+            field_.clear();
+            commas_ = true;
+        }
+    }
+
+    void finish() override {
+        const std::string_view last = trimmed(field_);
+        if (last.empty() && commas_) throw LayerError("a layer's tile numbers end with a comma");
+        if (!last.empty()) take(last);
+        count_.finish();
+    }
+
+private:
+    void take(std::string_view field) {
+        count_.requireRoom();
+        if (field.empty()) throw LayerError("an empty field is not a tile number");
+        if (field.find_first_not_of("0123456789") != std::string_view::npos) {
+            throw LayerError(quoted(field) + " is not a tile number");
+        }
+        std::uint64_t number = 0;
+        const auto [stop, error] =
+            std::from_chars(field.data(), field.data() + field.size(), number);
+        const bool fits = error == std::errc() && number <= INT64_MAX;
+        count_.add(fits ? static_cast<std::int64_t>(number) : INT64_MAX);
+    }
+
+    TileCount& count_;
+    std::string field_;
+    bool commas_ = false;
+};
+
+// 32-bit numbers, the lowest byte first.
+class TileBytes : public Stage {
+public:
+    explicit TileBytes(TileCount& count) : count_(count) {}
+
+    void add(std::string_view bytes) override {
+        for (const char byte : bytes) {
+            tile_ |= std::uint32_t{static_cast<unsigned char>(byte)} << (8 * held_);
+            if (++held_ < tileNumberBytes) continue;
+            count_.add(tile_);
+            tile_ = 0;
+            held_ = 0;
+        }
+    }
+
+    void finish() override {
+        if (held_ != 0) throw LayerError("a layer's data ends within a tile number");
+        count_.finish();
+    }
+
+private:
+    TileCount& count_;
+    std::uint32_t tile_ = 0;
+    std::size_t held_ = 0;
+};
+
+[[noreturn]] void damaged(const char* why) {
+    throw LayerError(std::string("a layer's compressed data is damaged") +
+                     (why ? std::string(": ") + why : ""));
+}
+
+// zlib's inflate takes either header, zlib's or gzip's, as Tiled does under either name.
+class Inflated : public Stage {
+public:
+    explicit Inflated(Stage& next) : next_(next) {
+        if (inflateInit2(&stream_, MAX_WBITS + 32) != Z_OK) throw LayerError("zlib cannot start");
+    }
+    ~Inflated() override { inflateEnd(&stream_); }
+    Inflated(const Inflated&) = delete;
+    Inflated& operator=(const Inflated&) = delete;
+
+    void add(std::string_view packed) override {
+        stream_.next_in = reinterpret_cast<const Bytef*>(packed.data());
+        stream_.avail_in = static_cast<uInt>(packed.size());
+        bool full = false;
+        while (stream_.avail_in > 0 || full) {
+            if (ended_) damaged("more follows the end of the stream");
+            std::array<char, pieceBytes> piece{};
+            stream_.next_out = reinterpret_cast<Bytef*>(piece.data());
+            stream_.avail_out = static_cast<uInt>(piece.size());
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+                damaged(stream_.msg);
+            }
+            full = stream_.avail_out == 0;
+            next_.add({piece.data(), piece.size() - stream_.avail_out});
+            ended_ = status == Z_STREAM_END;
+            if (status == Z_BUF_ERROR && !full) break;
+        }
+    }
+
+    void finish() override {
+        if (!ended_) damaged(stream_.msg);
+        next_.finish();
+    }
+
+private:
+    Stage& next_;
+    z_stream stream_{};
+    bool ended_ = false;
+};
+
+class Unzstd : public Stage {
+public:
+    explicit Unzstd(Stage& next) : next_(next), context_(ZSTD_createDCtx(), ZSTD_freeDCtx) {
+        if (!context_ || ZSTD_isError(ZSTD_DCtx_setParameter(context_.get(), ZSTD_d_windowLogMax,
+                                                             largestZstdWindowLog))) {
+            throw LayerError("zstd cannot start");
+        }
+    }
+
+    void add(std::string_view packed) override {
+        ZSTD_inBuffer input{packed.data(), packed.size(), 0};
+        bool full = false;
+        while (input.pos < input.size || full) {
+            std::array<char, pieceBytes> piece{};
+            ZSTD_outBuffer output{piece.data(), piece.size(), 0};
+            const std::size_t left = ZSTD_decompressStream(context_.get(), &output, &input);
+            if (ZSTD_isError(left)) damaged(ZSTD_getErrorName(left));
+            full = output.pos == output.size;
+            next_.add({piece.data(), output.pos});
+            whole_ = left == 0;
+        }
+    }
+
+    void finish() override {
+        if (!whole_) damaged("it ends part way");
+        next_.finish();
+    }
+
+private:
+    Stage& next_;
+    std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context_;
+    bool whole_ = false;
+};
+
+// Blanks may come anywhere, as Tiled skips them.
+class Base64 : public Stage {
+public:
+    explicit Base64(Stage& next) : next_(next) {}
+
+    void add(std::string_view text) override {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const char c = text[at];
+            if (isBlank(c)) continue;
+            ++digits_;
+            if (c == '=') {
+                ++padding_;
+                continue;
+            }
+            const std::size_t value = base64Digits.find(c);
+            if (value == std::string_view::npos || padding_ > 0) {
+                throw LayerError("a layer's data is not base64: it holds " +
+                                 quoted(text.substr(at, characterLength(text.substr(at)))));
+            }
+            bits_ = bits_ << 6U | value;
+            held_ += 6;
+            if (held_ < 8) continue;
+            held_ -= 8;
+            piece_[filled_++] = static_cast<char>(bits_ >> held_ & 0xFFU);
+            if (filled_ == piece_.size()) flush();
+        }
+    }
+
+    void finish() override {
+        if (digits_ % 4 != 0 || padding_ > 2) throw LayerError("a layer's base64 ends part way");
+        flush();
+        next_.finish();
+    }
+
+private:
+    void flush() {
+        next_.add({piece_.data(), filled_});
+        filled_ = 0;
+    }
+
+    Stage& next_;
+    std::array<char, pieceBytes> piece_{};
+    std::size_t filled_ = 0;
+    std::uint32_t bits_ = 0;
+    unsigned held_ = 0;
+    std::size_t digits_ = 0;
+    std::size_t padding_ = 0;
+};
+
+// The stages of one format, the first of which takes the text.
+class Chain : public Stage {
+public:
+    Chain(Packing packing, std::int64_t tiles, std::function<void(std::int64_t)> take)
+        : count_(tiles, std::move(take)) {
+        if (packing == Packing::Csv) {
+            first_ = std::make_unique<CsvNumbers>(count_);
+            return;
+        }
+        bytes_ = std::make_unique<TileBytes>(count_);
+        if (packing == Packing::Deflate) unpacked_ = std::make_unique<Inflated>(*bytes_);
+        if (packing == Packing::Zstd) unpacked_ = std::make_unique<Unzstd>(*bytes_);
+        first_ = std::make_unique<Base64>(unpacked_ ? *unpacked_ : *bytes_);
+    }
+
+    void add(std::string_view text) override { first_->add(text); }
+    void finish() override { first_->finish(); }
+
+private:
+    TileCount count_;
+    std::unique_ptr<Stage> bytes_;
+    std::unique_ptr<Stage> unpacked_;
+    std::unique_ptr<Stage> first_;
+};
+
+}  // namespace
+
+LayerDecoder::LayerDecoder(Packing packing, std::int64_t tiles,
+                           std::function<void(std::int64_t)> take)
+    : first_(std::make_unique<Chain>(packing, tiles, std::move(take))) {}
+
+LayerDecoder::~LayerDecoder() = default;
+
+void LayerDecoder::add(std::string_view text) {
+    first_->add(text);
+}
+
+void LayerDecoder::finish() {
+    first_->finish();
+}
+
+}  // namespace wordsearch

@@ -14,6 +14,7 @@ using Pattern = Handle<FcPattern, FcPatternDestroy>;
 constexpr double rulerSize = 1000;
 
 constexpr auto noFont = "no usable font; install Liberation Sans";
+constexpr auto outOfMemory = "out of memory";
 
 // Asked for "Arial-BoldMT" as it stands, fontconfig answers with a regular face. It needs the
 // family and the weight apart.
@@ -21,10 +22,13 @@ Pattern findFont(const std::string& name) {
     const std::string family = name.substr(0, name.find('-'));
     const std::string query = family + (name.find("-Bold") == std::string::npos ? "" : ":bold");
     const Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str())));
+    if (!wanted) throw AssetError(name, outOfMemory);
     FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result{};
-    return Pattern(FcFontMatch(nullptr, wanted.get(), &result));
+    Pattern found(FcFontMatch(nullptr, wanted.get(), &result));
+    if (!found && result == FcResultOutOfMemory) throw AssetError(name, outOfMemory);
+    return found;
 }
 
 }  // namespace
@@ -46,9 +50,12 @@ Typeface::Typeface(const std::string& name) : options_(cairo_font_options_create
     capitalHeight_ = measure("H").height / rulerSize;
     if (capitalHeight_ > 0) return;
 
+    // A font that is sound may still not fit in what memory is left.
+    const cairo_status_t status = cairo_scaled_font_status(ruler_.get());
+    if (status == CAIRO_STATUS_NO_MEMORY) throw AssetError(name, outOfMemory);
     // A file that the font cache still lists may since have been damaged or cut short.
     FcChar8* file = nullptr;
-    if (cairo_scaled_font_status(ruler_.get()) != CAIRO_STATUS_SUCCESS &&
+    if (status != CAIRO_STATUS_SUCCESS &&
         FcPatternGetString(font.get(), FC_FILE, 0, &file) == FcResultMatch) {
         throw AssetError(reinterpret_cast<const char*>(file),
                          "cannot be read as a font, and fontconfig offers it for " + name);

@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "engine/assets.h"
 
@@ -31,6 +33,18 @@ Pattern findFont(const std::string& name) {
     return found;
 }
 
+// Cairo gives the one status "no memory" for a font file that FreeType cannot open for any reason,
+// so FreeType is asked itself: a file that opens now failed in Cairo for want of memory.
+bool outOfMemoryFor(const char* file, int index) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return true;
+    FT_Face face = nullptr;
+    const FT_Error error = FT_New_Face(library, file, index, &face);
+    if (error == 0) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return error == 0 || error == FT_Err_Out_Of_Memory;
+}
+
 }  // namespace
 
 Typeface::Typeface(const std::string& name) : options_(cairo_font_options_create()) {
@@ -50,16 +64,22 @@ Typeface::Typeface(const std::string& name) : options_(cairo_font_options_create
     capitalHeight_ = measure("H").height / rulerSize;
     if (capitalHeight_ > 0) return;
 
-    // A font that is sound may still not fit in what memory is left.
+    // A file that the font cache still lists may since have been damaged or cut short; one that is
+    // sound may not fit in what memory is left.
     const cairo_status_t status = cairo_scaled_font_status(ruler_.get());
-    if (status == CAIRO_STATUS_NO_MEMORY) throw AssetError(name, outOfMemory);
-    // A file that the font cache still lists may since have been damaged or cut short.
     FcChar8* file = nullptr;
+    int index = 0;
     if (status != CAIRO_STATUS_SUCCESS &&
         FcPatternGetString(font.get(), FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(font.get(), FC_INDEX, 0, &index);
+        if (status == CAIRO_STATUS_NO_MEMORY &&
+            outOfMemoryFor(reinterpret_cast<const char*>(file), index)) {
+            throw AssetError(name, outOfMemory);
+        }
         throw AssetError(reinterpret_cast<const char*>(file),
                          "cannot be read as a font, and fontconfig offers it for " + name);
     }
+    if (status == CAIRO_STATUS_NO_MEMORY) throw AssetError(name, outOfMemory);
     throw AssetError(name, noFont);
 }
 

@@ -21,8 +21,9 @@ AssetFolder::~AssetFolder() {
     // A font still loading is waited for and freed here, so that neither its loader nor the font
     // is left in fontconfig or Cairo as the program ends.
     while (!loading_.empty()) {
+        auto entry = loading_.extract(loading_.begin());
         try {
-            finishLoading(loading_.begin()->first);
+            finishLoading(entry.key(), entry.mapped());
         } catch (...) {
             // Why it failed was the game's to hear, had it asked for the font.
         }
@@ -72,8 +73,7 @@ void AssetFolder::loadFont(const std::string& name) {
     }
 }
 
-std::unique_ptr<Typeface> AssetFolder::finishLoading(std::string name) {
-    FontLoad load = std::move(loading_.extract(name).mapped());
+std::unique_ptr<Typeface> AssetFolder::finishLoading(const std::string& name, FontLoad& load) {
     // A slow disk or network mount, or a loaded machine, is still an answer to come; a FIFO or
     // a mount that never answers is waited for until the player ends the game.
     if (load.loaded.wait_for(fontPatience) == std::future_status::timeout) {
@@ -87,10 +87,10 @@ std::unique_ptr<Typeface> AssetFolder::finishLoading(std::string name) {
 const Typeface& AssetFolder::typeface(const std::string& name) {
     auto found = typefaces_.find(name);
     if (found == typefaces_.end()) {
-        // The name may be a key of loading_, which goes with the entry.
-        const std::string font = name;
-        loadFont(font);
-        found = typefaces_.emplace(font, finishLoading(font)).first;
+        loadFont(name);
+        // Out of the map, the entry keeps its name, which may be the one asked with.
+        auto entry = loading_.extract(name);
+        found = typefaces_.emplace(entry.key(), finishLoading(entry.key(), entry.mapped())).first;
     }
     return *found->second;
 }

@@ -49,9 +49,8 @@ private:
         std::thread loader;
     };
 
-    /// Waits for the font, and joins its loader. The name is a copy, since it may be the key of
-    /// the entry that goes.
-    std::unique_ptr<Typeface> finishLoading(std::string name);
+    /// Waits for the font, taken out of loading_, and joins its loader.
+    static std::unique_ptr<Typeface> finishLoading(const std::string& name, FontLoad& load);
 
     std::filesystem::path folder_;
     PictureStore pictures_;

@@ -1,5 +1,6 @@
 #include "platform/desktop/signals.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,16 +15,23 @@ namespace {
 std::array<char, 512> deadlineLine{};
 std::atomic<std::size_t> deadlineLength = 0;
 
+// Straight to the system, as the signal's own default would end the process: even _exit runs the
+// sanitizers' checks for the end of a game, which would find a loader or a worker mid-task.
+[[noreturn]] void endProcess(int status) {
+    syscall(SYS_exit_group, status);
+    std::abort();  // Not reached: the system does not refuse an end.
+}
+
 // Only calls that are safe in a handler: the process may be anywhere, inside Xlib or malloc.
 // A request to end is granted with success, as SDL's quit event would grant it.
 void endAtOnce(int /*signal*/) {
-    _exit(EXIT_SUCCESS);
+    endProcess(EXIT_SUCCESS);
 }
 
 void endWithDeadlineLine(int /*signal*/) {
     const ssize_t written = write(STDERR_FILENO, deadlineLine.data(), deadlineLength);
     (void)written;  // Nothing is left to be done about a line that could not be written.
-    _exit(EXIT_FAILURE);
+    endProcess(EXIT_FAILURE);
 }
 
 struct sigaction handledBy(void (*handler)(int)) {

@@ -6,8 +6,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export root
 
 declare -A packages=(
-  [game]="g++ make cmake pkg-config libsdl2-dev libx11-dev libcairo2-dev libfontconfig-dev
-          libexpat1-dev libpng-dev zlib1g-dev libzstd-dev fonts-liberation"
+  [game]="g++ make cmake pkg-config libsdl2-dev libx11-dev libxcb1-dev libcairo2-dev
+          libfontconfig-dev libfreetype-dev libexpat1-dev libpng-dev zlib1g-dev libzstd-dev
+          fonts-liberation"
   [java]="default-jdk-headless"
   [test]="ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libxext-dev libxtst-dev libxdamage-dev"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "boards/easy/easy.h"
-#include "platform/desktop/window.h"
+#include "platform/desktop/video.h"
 #include "tests/game_test.h"
 
 #include <SDL_syswm.h>  // Last: Xlib's macros would clash with names in the headers above.

@@ -7,22 +7,11 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "platform/desktop/video.h"
 #include "platform/handle.h"
 #include "platform/paint/painter.h"
 
 namespace wordsearch {
-
-/// SDL's video, which a window needs. Throws when there is no display.
-class Video {
-public:
-    Video();
-    Video(const Video&) = delete;
-    Video& operator=(const Video&) = delete;
-    ~Video();
-
-    /// 768 by 1024, or the largest size of that shape that fits the screen with its title bar.
-    SDL_Point openingSize() const;
-};
 
 /// Shows frames where the window's colour has 30 bits, for which SDL makes no surface.
 class DeepColour;
@@ -62,7 +51,8 @@ private:
     std::unique_ptr<DeepColour> deepColour_;
 };
 
-/// 768 by 1024, or the largest size of that shape that fits the screen with its title bar.
-SDL_Point openingSize(const SDL_Rect& usableScreen);
+/// Hands X's errors to the game's own handlers. Called before SDL's video starts, so that SDL hands
+/// them on and puts them back as it ends.
+void takeXErrors();
 
 }  // namespace wordsearch

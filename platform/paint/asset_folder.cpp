@@ -5,23 +5,25 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/log.h"
 #include "platform/paint/asset_file.h"
 
 namespace wordsearch {
 namespace {
 
-// Far longer than fontconfig takes to answer from its cache, or to scan a system's fonts anew.
-constexpr std::chrono::seconds fontReadLimit{5};
+// Far longer than fontconfig takes to answer from its cache, or to scan a system's fonts anew;
+// past it the player hears why nothing happens yet.
+constexpr std::chrono::seconds fontPatience{3};
 
 }  // namespace
 
 AssetFolder::~AssetFolder() {
-    // A font still loading is taken and freed here, so that neither its loader nor the font is
-    // left in fontconfig or Cairo as the program ends. One that timed out was let go already.
-    for (auto& [name, loading] : loading_) {
-        if (loading.wait_for(fontReadLimit) != std::future_status::ready) continue;
+    // A font still loading is waited for and freed here, so that neither its loader nor the font
+    // is left in fontconfig or Cairo as the program ends.
+    while (!loading_.empty()) {
+        auto entry = loading_.extract(loading_.begin());
         try {
-            loading.get();
+            finishLoading(entry.key(), entry.mapped());
         } catch (...) {
             // Why it failed was the game's to hear, had it asked for the font.
         }
@@ -53,18 +55,17 @@ float AssetFolder::textWidth(const std::string& text, const Font& font) {
 
 void AssetFolder::loadFont(const std::string& name) {
     if (typefaces_.contains(name) || loading_.contains(name)) return;
-    // Not std::async, whose future would join a loader stuck in open() and so hang the game at
-    // its end; the detached thread ends with the process.
     std::promise<std::unique_ptr<Typeface>> loaded;
-    loading_.emplace(name, loaded.get_future());
+    FontLoad& load = loading_[name];
+    load.loaded = loaded.get_future();
     try {
-        std::thread([name, loaded = std::move(loaded)]() mutable {
+        load.loader = std::thread([name, loaded = std::move(loaded)]() mutable {
             try {
                 loaded.set_value(std::make_unique<Typeface>(name));
             } catch (...) {
                 loaded.set_exception(std::current_exception());
             }
-        }).detach();
+        });
     } catch (const std::system_error& error) {
         loading_.erase(name);
         throw AssetError(name,
@@ -72,21 +73,24 @@ void AssetFolder::loadFont(const std::string& name) {
     }
 }
 
+std::unique_ptr<Typeface> AssetFolder::finishLoading(const std::string& name, FontLoad& load) {
+    // A slow disk or network mount, or a loaded machine, is still an answer to come; a FIFO or
+    // a mount that never answers is waited for until the player ends the game.
+    if (load.loaded.wait_for(fontPatience) == std::future_status::timeout) {
+        logLine("wait", name + ": the system's font folders are slow to answer; waiting for them");
+        load.loaded.wait();
+    }
+    load.loader.join();
+    return load.loaded.get();
+}
+
 const Typeface& AssetFolder::typeface(const std::string& name) {
     auto found = typefaces_.find(name);
     if (found == typefaces_.end()) {
         loadFont(name);
-        // A FIFO or a stalled network mount in a font folder makes fontconfig's scan wait forever.
-        if (loading_.at(name).wait_for(fontReadLimit) == std::future_status::timeout) {
-            AssetError unread(name,
-                              "the font could not be read: the system's font folders gave "
-                              "no answer within " +
-                                  std::to_string(fontReadLimit.count()) + " seconds");
-            // Let go, and so not waited for again at the end. The name may be the entry's own.
-            loading_.erase(name);
-            throw unread;
-        }
-        found = typefaces_.emplace(name, loading_.extract(name).mapped().get()).first;
+        // Out of the map, the entry keeps its name, which may be the one asked with.
+        auto entry = loading_.extract(name);
+        found = typefaces_.emplace(entry.key(), finishLoading(entry.key(), entry.mapped())).first;
     }
     return *found->second;
 }

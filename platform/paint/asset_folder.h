@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/assets.h"
 #include "platform/paint/picture_store.h"
@@ -33,17 +34,28 @@ public:
     void loadFont(const std::string& name) override;
 
     PictureStore& pictures() { return pictures_; }
-    /// Waits a few seconds at most for the font, and throws AssetError for one that cannot be
-    /// found, nor read in that time.
+    /// Waits for the font however long the system's font folders take, saying once, after a few
+    /// seconds, what it waits for; throws AssetError for one that cannot be found or read.
     const Typeface& typeface(const std::string& name);
     /// Waits for the fonts that are loading, as typeface() does.
     void waitForFonts();
 
 private:
+    /// A font read on a thread of its own, since the system's font folders may take long to
+    /// answer; joined before the font is used, and at the latest as the folder goes, before
+    /// fontconfig can be let go.
+    struct FontLoad {
+        std::future<std::unique_ptr<Typeface>> loaded;
+        std::thread loader;
+    };
+
+    /// Waits for the font, taken out of loading_, and joins its loader.
+    static std::unique_ptr<Typeface> finishLoading(const std::string& name, FontLoad& load);
+
     std::filesystem::path folder_;
     PictureStore pictures_;
     std::map<std::string, Size> sizes_;
-    std::map<std::string, std::future<std::unique_ptr<Typeface>>> loading_;
+    std::map<std::string, FontLoad> loading_;
     std::map<std::string, std::unique_ptr<Typeface>> typefaces_;
 };
 

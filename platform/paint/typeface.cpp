@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "engine/assets.h"
 
@@ -14,6 +16,7 @@ using Pattern = Handle<FcPattern, FcPatternDestroy>;
 constexpr double rulerSize = 1000;
 
 constexpr auto noFont = "no usable font; install Liberation Sans";
+constexpr auto outOfMemory = "out of memory";
 
 // Asked for "Arial-BoldMT" as it stands, fontconfig answers with a regular face. It needs the
 // family and the weight apart.
@@ -21,10 +24,25 @@ Pattern findFont(const std::string& name) {
     const std::string family = name.substr(0, name.find('-'));
     const std::string query = family + (name.find("-Bold") == std::string::npos ? "" : ":bold");
     const Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str())));
+    if (!wanted) throw AssetError(name, outOfMemory);
     FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result{};
-    return Pattern(FcFontMatch(nullptr, wanted.get(), &result));
+    Pattern found(FcFontMatch(nullptr, wanted.get(), &result));
+    if (!found && result == FcResultOutOfMemory) throw AssetError(name, outOfMemory);
+    return found;
+}
+
+// Cairo gives the one status "no memory" for a font file that FreeType cannot open for any reason,
+// so FreeType is asked itself: a file that opens now failed in Cairo for want of memory.
+bool outOfMemoryFor(const char* file, int index) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return true;
+    FT_Face face = nullptr;
+    const FT_Error error = FT_New_Face(library, file, index, &face);
+    if (error == 0) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return error == 0 || error == FT_Err_Out_Of_Memory;
 }
 
 }  // namespace
@@ -46,13 +64,22 @@ Typeface::Typeface(const std::string& name) : options_(cairo_font_options_create
     capitalHeight_ = measure("H").height / rulerSize;
     if (capitalHeight_ > 0) return;
 
-    // A file that the font cache still lists may since have been damaged or cut short.
+    // A file that the font cache still lists may since have been damaged or cut short; one that is
+    // sound may not fit in what memory is left.
+    const cairo_status_t status = cairo_scaled_font_status(ruler_.get());
     FcChar8* file = nullptr;
-    if (cairo_scaled_font_status(ruler_.get()) != CAIRO_STATUS_SUCCESS &&
+    int index = 0;
+    if (status != CAIRO_STATUS_SUCCESS &&
         FcPatternGetString(font.get(), FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(font.get(), FC_INDEX, 0, &index);
+        if (status == CAIRO_STATUS_NO_MEMORY &&
+            outOfMemoryFor(reinterpret_cast<const char*>(file), index)) {
+            throw AssetError(name, outOfMemory);
+        }
         throw AssetError(reinterpret_cast<const char*>(file),
                          "cannot be read as a font, and fontconfig offers it for " + name);
     }
+    if (status == CAIRO_STATUS_NO_MEMORY) throw AssetError(name, outOfMemory);
     throw AssetError(name, noFont);
 }
 

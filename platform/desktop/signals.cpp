@@ -1,0 +1,92 @@
+#include "platform/desktop/signals.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+
+namespace wordsearch {
+namespace {
+
+// Written whole before the alarm is armed, and read only by its handler.
+std::array<char, 512> deadlineLine{};
+std::atomic<std::size_t> deadlineLength = 0;
+
+// Straight to the system, as the signal's own default would end the process: even _exit runs the
+// sanitizers' checks for the end of a game, which would find a loader or a worker mid-task.
+[[noreturn]] void endProcess(int status) {
+    syscall(SYS_exit_group, status);
+    std::abort();  // Not reached: the system does not refuse an end.
+}
+
+// Only calls that are safe in a handler: the process may be anywhere, inside Xlib or malloc.
+// A request to end is granted with success, as SDL's quit event would grant it.
+void endAtOnce(int /*signal*/) {
+    endProcess(EXIT_SUCCESS);
+}
+
+void endWithDeadlineLine(int /*signal*/) {
+    const ssize_t written = write(STDERR_FILENO, deadlineLine.data(), deadlineLength);
+    (void)written;  // Nothing is left to be done about a line that could not be written.
+    endProcess(EXIT_FAILURE);
+}
+
+struct sigaction handledBy(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    return action;
+}
+
+}  // namespace
+
+SignalsEndTheGame::SignalsEndTheGame() : found_{{{.signal = SIGTERM}, {.signal = SIGINT}}} {
+    for (Found& found : found_) sigaction(found.signal, nullptr, &found.action);
+}
+
+void SignalsEndTheGame::takeFromSdl() {
+    const struct sigaction ours = handledBy(endAtOnce);
+    for (Found& found : found_) {
+        struct sigaction now {};
+        sigaction(found.signal, nullptr, &now);
+        // SDL takes a signal only from the system, which would end the process at once too.
+        found.taken = found.action.sa_handler == SIG_DFL && now.sa_handler != SIG_DFL;
+        if (found.taken) sigaction(found.signal, &ours, nullptr);
+    }
+}
+
+bool SignalsEndTheGame::taken() const {
+    return std::ranges::any_of(found_, &Found::taken);
+}
+
+SignalsEndTheGame::~SignalsEndTheGame() {
+    for (const Found& found : found_) {
+        if (found.taken) sigaction(found.signal, &found.action, nullptr);
+    }
+}
+
+Deadline::Deadline(const SignalsEndTheGame& signals, std::chrono::seconds limit,
+                   std::string_view line) {
+    if (!signals.taken()) return;
+    sigaction(SIGALRM, nullptr, &previous_);
+    if (previous_.sa_handler != SIG_DFL) return;
+    const std::size_t length = std::min(line.size(), deadlineLine.size() - 1);
+    std::copy_n(line.begin(), length, deadlineLine.begin());
+    deadlineLine[length] = '\n';
+    deadlineLength = length + 1;
+    const struct sigaction ending = handledBy(endWithDeadlineLine);
+    sigaction(SIGALRM, &ending, nullptr);
+    alarm(static_cast<unsigned>(limit.count()));
+    armed_ = true;
+}
+
+Deadline::~Deadline() {
+    if (!armed_) return;
+    alarm(0);
+    sigaction(SIGALRM, &previous_, nullptr);
+}
+
+}  // namespace wordsearch

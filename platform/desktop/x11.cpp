@@ -1,6 +1,7 @@
 #include "platform/desktop/x11.h"
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "engine/log.h"
 
@@ -109,25 +109,114 @@ struct Region {
     int height() const { return bottom - top; }
 };
 
-// Frames for a window whose colour has 30 bits, for which SDL makes no surface. They are painted on
-// two buffers in turn, so that the one painted before says what changed; only that is converted and
-// put, from memory shared with the server where it offers that, so that no pixel goes through the
-// connection.
+// Memory that no frame size outlasts would be faulted in anew at each resize, a good part of a
+// grow's time; so this is made for the largest frame seen yet, and kept for the window's life.
+// Where the server offers it, the window's pixels lie in memory shared with it, so that a put sends
+// no pixel through the connection.
+class DeepColourMemory {
+public:
+    DeepColourMemory(Display* display, std::size_t pixels) : display_(display), pixels_(pixels) {
+        const std::size_t bytes = pixels * 4;
+        painted_ = map(2 * bytes);
+        if (!share(bytes)) window_ = map(bytes);
+        if (!painted_ || !window_) {
+            release();
+            throw std::runtime_error("cannot show the picture: out of memory");
+        }
+    }
+    DeepColourMemory(const DeepColourMemory&) = delete;
+    DeepColourMemory& operator=(const DeepColourMemory&) = delete;
+    ~DeepColourMemory() { release(); }
+
+    std::size_t pixels() const { return pixels_; }
+    /// The painter's pixels of one frame and of the one before it, in turn.
+    std::uint32_t* painted(int which) const {
+        return static_cast<std::uint32_t*>(painted_) + which * pixels_;
+    }
+    /// The window's pixels, as the last frame left them.
+    char* window() const { return static_cast<char*>(window_); }
+    /// None where the server reads no shared memory.
+    XShmSegmentInfo* segment() { return shared_ ? &segment_ : nullptr; }
+
+private:
+    static void* map(std::size_t bytes) {
+        void* memory =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return memory == MAP_FAILED ? nullptr : memory;
+    }
+
+    // Offers the server memory to read the frames from; false where it cannot.
+    bool share(std::size_t bytes) {
+        int code = 0;
+        int firstEvent = 0;
+        int firstError = 0;
+        if (!XShmQueryExtension(display_) ||
+            !XQueryExtension(display_, "MIT-SHM", &code, &firstEvent, &firstError)) {
+            return false;
+        }
+        segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (segment_.shmid < 0) return false;
+        void* const memory = shmat(segment_.shmid, nullptr, 0);
+        // The segment goes once both sides have let it go.
+        shmctl(segment_.shmid, IPC_RMID, nullptr);
+        if (reinterpret_cast<std::intptr_t>(memory) == -1) return false;
+        segment_.shmaddr = static_cast<char*>(memory);
+        segment_.readOnly = False;
+
+        xTrouble.sharingRefused = false;
+        xTrouble.sharing = code;
+        XShmAttach(display_, &segment_);
+        XSync(display_, False);
+        xTrouble.sharing = 0;
+        if (xTrouble.sharingRefused) {
+            shmdt(segment_.shmaddr);
+            return false;
+        }
+        window_ = memory;
+        shared_ = true;
+        return true;
+    }
+
+    void release() {
+        const std::size_t bytes = pixels_ * 4;
+        if (painted_) munmap(painted_, 2 * bytes);
+        if (shared_) {
+            XShmDetach(display_, &segment_);
+            XSync(display_, False);
+            shmdt(segment_.shmaddr);
+        } else if (window_) {
+            munmap(window_, bytes);
+        }
+    }
+
+    Display* display_;
+    std::size_t pixels_;
+    void* painted_ = nullptr;
+    void* window_ = nullptr;
+    XShmSegmentInfo segment_{};
+    bool shared_ = false;
+};
+
+// Frames of one size for a window whose colour has 30 bits, for which SDL makes no surface. They
+// are painted on two buffers in turn, so that the one painted before says what changed; only that
+// is converted and put.
 class DeepColour final : public FrameOutput {
 public:
-    DeepColour(Display* display, ::Window window, Visual* visual, int width, int height)
+    DeepColour(Display* display, ::Window window, Visual* visual, DeepColourMemory& memory,
+               int width, int height)
         : display_(display),
           window_(window),
+          memory_(memory),
           width_(width),
           height_(height),
           context_(XCreateGC(display, window, 0, nullptr)) {
-        const auto pixels = static_cast<std::size_t>(width) * height;
-        for (std::vector<std::uint32_t>& buffer : painted_) buffer.resize(pixels);
-        if (!share(visual)) {
-            converted_.resize(pixels);
-            image_ = XCreateImage(display, visual, deepColourDepth, ZPixmap, 0,
-                                  reinterpret_cast<char*>(converted_.data()), width, height, 32,
-                                  width * 4);
+        if (XShmSegmentInfo* segment = memory.segment()) {
+            image_ = XShmCreateImage(display, visual, deepColourDepth, ZPixmap, nullptr, segment,
+                                     width, height);
+            if (image_) image_->data = memory.window();
+        } else {
+            image_ = XCreateImage(display, visual, deepColourDepth, ZPixmap, 0, memory.window(),
+                                  width, height, 32, width * 4);
         }
         if (!image_ || image_->bits_per_pixel != 32 || image_->bytes_per_line != width * 4) {
             release();
@@ -137,20 +226,20 @@ public:
     ~DeepColour() override { release(); }
 
     PixelBuffer canvas() override {
-        return {painted_[current_].data(), width_, height_, width_ * 4};
+        return {memory_.painted(current_), width_, height_, width_ * 4};
     }
 
     void show() override {
-        const std::uint32_t* const painted = painted_[current_].data();
+        const std::uint32_t* const painted = memory_.painted(current_);
         const Region region = std::exchange(whole_, false)
                                   ? Region{0, 0, width_, height_}
-                                  : changed(painted, painted_[1 - current_].data());
+                                  : changed(painted, memory_.painted(1 - current_));
         current_ = 1 - current_;
         if (region.empty()) return;
         // The server reads shared memory when it gets to the put: the last one must be done.
         if (std::exchange(putPending_, false)) XSync(display_, False);
         convert(painted, region);
-        if (shared_) {
+        if (memory_.segment()) {
             XShmPutImage(display_, window_, context_, image_, region.left, region.top, region.left,
                          region.top, region.width(), region.height(), False);
             putPending_ = true;
@@ -164,55 +253,11 @@ public:
     void showWholeNext() override { whole_ = true; }
 
 private:
-    // Offers the server memory to read the frames from; false where it cannot.
-    bool share(Visual* visual) {
-        int code = 0;
-        int firstEvent = 0;
-        int firstError = 0;
-        if (!XShmQueryExtension(display_) ||
-            !XQueryExtension(display_, "MIT-SHM", &code, &firstEvent, &firstError)) {
-            return false;
-        }
-        image_ = XShmCreateImage(display_, visual, deepColourDepth, ZPixmap, nullptr, &segment_,
-                                 width_, height_);
-        if (!image_) return false;
-        const auto bytes = static_cast<std::size_t>(image_->bytes_per_line) * height_;
-        segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (segment_.shmid < 0) return dropImage();
-        void* const memory = shmat(segment_.shmid, nullptr, 0);
-        // The segment goes once both sides have let it go.
-        shmctl(segment_.shmid, IPC_RMID, nullptr);
-        if (reinterpret_cast<std::intptr_t>(memory) == -1) return dropImage();
-        segment_.shmaddr = image_->data = static_cast<char*>(memory);
-        segment_.readOnly = False;
-
-        xTrouble.sharingRefused = false;
-        xTrouble.sharing = code;
-        XShmAttach(display_, &segment_);
-        XSync(display_, False);
-        xTrouble.sharing = 0;
-        if (xTrouble.sharingRefused) {
-            shmdt(segment_.shmaddr);
-            segment_.shmaddr = nullptr;
-            return dropImage();
-        }
-        shared_ = true;
-        return true;
-    }
-
-    bool dropImage() {
-        image_->data = nullptr;  // The pixels are never Xlib's own.
-        XDestroyImage(image_);
-        image_ = nullptr;
-        return false;
-    }
-
     void release() {
-        if (image_) dropImage();
-        if (shared_) {
-            XShmDetach(display_, &segment_);
-            XSync(display_, False);
-            shmdt(segment_.shmaddr);
+        if (putPending_) XSync(display_, False);
+        if (image_) {
+            image_->data = nullptr;  // The pixels are the memory's, not Xlib's.
+            XDestroyImage(image_);
         }
         XFreeGC(display_, context_);
     }
@@ -252,19 +297,15 @@ private:
 
     Display* display_;
     ::Window window_;
+    DeepColourMemory& memory_;
     int width_;
     int height_;
     GC context_;
-    /// The painter's pixels of the frame being painted, and of the one before it.
-    std::array<std::vector<std::uint32_t>, 2> painted_;
-    int current_ = 0;
-    /// The window's pixels, as the last frame left them.
     XImage* image_ = nullptr;
-    std::vector<std::uint32_t> converted_;
-    XShmSegmentInfo segment_{};
-    bool shared_ = false;
+    /// Which of the memory's two buffers the next frame is painted on.
+    int current_ = 0;
     bool putPending_ = false;
-    /// Nothing of the window is on the screen yet.
+    /// Nothing of this size is on the screen yet.
     bool whole_ = true;
 };
 
@@ -279,13 +320,15 @@ struct XWindow::Link {
     Display* display;
     ::Window window;
     XWindowAttributes attributes;
+    std::unique_ptr<DeepColourMemory> deepColour;
 };
 
 std::unique_ptr<XWindow> XWindow::of(SDL_Window& window) {
     SDL_SysWMinfo system{};
     SDL_VERSION(&system.version);
     if (!SDL_GetWindowWMInfo(&window, &system) || system.subsystem != SDL_SYSWM_X11) return nullptr;
-    auto link = std::make_unique<Link>(Link{system.info.x11.display, system.info.x11.window, {}});
+    auto link =
+        std::make_unique<Link>(Link{system.info.x11.display, system.info.x11.window, {}, nullptr});
     if (XGetWindowAttributes(link->display, link->window, &link->attributes) == 0) {
         throw std::runtime_error("cannot draw on the window: X does not say what its pixels are");
     }
@@ -358,8 +401,17 @@ std::unique_ptr<FrameOutput> XWindow::deepColourOutput(int width, int height) {
         throw std::runtime_error(
             "the window's 30-bit colour keeps its channels in an order the painter cannot show");
     }
+    const auto pixels = static_cast<std::size_t>(width) * height;
+    if (!link_->deepColour || link_->deepColour->pixels() < pixels) {
+        // At least the screen, which a window seldom outgrows.
+        const Screen& screen = *link_->attributes.screen;
+        link_->deepColour.reset();
+        link_->deepColour = std::make_unique<DeepColourMemory>(
+            link_->display,
+            std::max(pixels, static_cast<std::size_t>(screen.width) * screen.height));
+    }
     return std::make_unique<DeepColour>(link_->display, link_->window, link_->attributes.visual,
-                                        width, height);
+                                        *link_->deepColour, width, height);
 }
 
 }  // namespace wordsearch

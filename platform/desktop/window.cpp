@@ -27,7 +27,6 @@ constexpr auto className = "wordsearch";
 // Bits of colour in a pixel of the screens that frames reach: through SDL, converted by SDL where
 // the pixels are not the painter's, and through X itself at 30, where SDL makes no surface.
 constexpr std::array drawnDepths{15, 16, 24, 30};
-constexpr int deepColourDepth = 30;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
@@ -229,7 +228,7 @@ FrameOutput& Window::output() {
         }
         return *output_;
     };
-    if (xWindow_ && xWindow_->depth() == deepColourDepth) {
+    if (xWindow_ && xWindow_->deepColour()) {
         // SDL makes no surface for such a window: the frames go through X itself.
         const Size frame = frameSize();
         const Surface sized{nullptr, nullptr, static_cast<int>(frame.width),

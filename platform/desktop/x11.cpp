@@ -25,6 +25,9 @@ namespace wordsearch {
 namespace {
 
 constexpr int deepColourDepth = 30;
+// Pixels of a change that goes through the connection rather than through shared memory: about a
+// tenth of a frame of 768 by 1024.
+constexpr int largestPlainPut = 80'000;
 
 // What X said went wrong, kept by its handlers until the frame loop can throw it. Xlib's own
 // handlers print several lines and end the program at once. X answers a request late, and SDL
@@ -39,9 +42,9 @@ struct XTrouble {
     /// SDL's wake-ups, sent from the picture workers, have a connection of their own.
     std::mutex refusalMutex;
     std::array<char, 160> refusal{};
-    /// While shared memory is offered to the server, which is all that is asked of its extension
-    /// meanwhile: the extension's code, and whether it refused.
-    /// A server that cannot reach the memory is no fault, since frames can go the plain way.
+    /// While shared memory is offered to the server, the one request of its extension then: the
+    /// extension's code, and whether the server refused. That is no fault, since frames can go the
+    /// plain way.
     std::atomic<int> sharing = 0;
     std::atomic<bool> sharingRefused = false;
 };
@@ -239,7 +242,9 @@ public:
         // The server reads shared memory when it gets to the put: the last one must be done.
         if (std::exchange(putPending_, false)) XSync(display_, False);
         convert(painted, region);
-        if (memory_.segment()) {
+        // A small change, such as a drag's, goes through the connection, which has taken its pixels
+        // once the call returns: the next frame need not wait for the server to answer.
+        if (memory_.segment() && region.width() * region.height() > largestPlainPut) {
             XShmPutImage(display_, window_, context_, image_, region.left, region.top, region.left,
                          region.top, region.width(), region.height(), False);
             putPending_ = true;
@@ -358,8 +363,9 @@ void XWindow::name(const std::string& className, const std::string& title) {
     std::string kind = className;
     XClassHint hint{name.data(), kind.data()};
     XSetClassHint(link_->display, link_->window, &hint);
-    // SDL writes the title in the locale's encoding, which a host such as a JVM may have set to one
-    // that other programs do not read; this is the standard's own, whatever the locale.
+    // SDL writes the title as text of the locale's encoding, which under a host that sets a locale,
+    // as a JVM does, is a kind of text other programs do not read; this is the kind the standard
+    // gives, whatever the locale.
     std::string words = title;
     char* list[] = {words.data()};
     XTextProperty text{};
@@ -372,6 +378,10 @@ void XWindow::name(const std::string& className, const std::string& title) {
 
 int XWindow::depth() const {
     return link_->attributes.depth;
+}
+
+bool XWindow::deepColour() const {
+    return depth() == deepColourDepth;
 }
 
 void XWindow::handle(const SDL_Event& event) {
@@ -393,7 +403,6 @@ void XWindow::throwTrouble() const {
 }
 
 std::unique_ptr<FrameOutput> XWindow::deepColourOutput(int width, int height) {
-    if (depth() != deepColourDepth) return nullptr;
     const Visual& visual = *link_->attributes.visual;
     // The pixels are written in one order of 10-bit channels.
     if (visual.red_mask != 0x3FF00000 || visual.green_mask != 0xFFC00 ||

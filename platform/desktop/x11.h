@@ -36,14 +36,15 @@ public:
 
     /// Bits of colour in each of the window's pixels.
     int depth() const;
+    /// Whether they have 30, for which SDL makes no surface: frames then go by deepColourOutput.
+    bool deepColour() const;
 
     /// Notes the window's destruction by another program, from an event that SDL passed on.
     void handle(const SDL_Event& event);
     /// Throws when the window is gone or the display refused a request.
     void throwTrouble() const;
 
-    /// Converts frames to 30-bit pixels and puts only what changed on the window. None for a window
-    /// of any other depth.
+    /// Converts frames of that size to 30-bit pixels and puts only what changed on the window.
     std::unique_ptr<FrameOutput> deepColourOutput(int width, int height);
 
 private:

@@ -87,4 +87,21 @@ void Printer::size(Size size, Duration idle) {
     }
 }
 
+void Printer::depths(Size size) {
+    const std::string shallow = "at 24 bits: ";
+    const std::string deep = "at 30 bits: ";
+    const std::string at = std::string(" ") + size.name();
+    for (const std::string& name : results_.names(shallow)) {
+        const std::string what = name.substr(shallow.size());
+        const bool grow = what.starts_with("grow " + size.name());
+        const bool later = what.ends_with(at + ", later") && what.starts_with("tap ");
+        if (!grow && !later && what != "drag's frame" + at) continue;
+        const auto values = results_.values(name);
+        const auto deepValues = results_.values(deep + what);
+        const double ratio = median(deepValues) / median(values);
+        line("30 bits beside 24: " + what + ": " + value(name, "%.1f ms") + " at 24, " +
+             value(deep + what, "%.1f ms") + " at 30, " + format("%.2fx", ratio));
+    }
+}
+
 }  // namespace wordsearch::watcher

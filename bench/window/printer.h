@@ -24,6 +24,9 @@ public:
     // Every figure taken at one size.
     void size(Size size, Duration idle);
 
+    // What was measured at 24 bits and at 30 at one size, side by side.
+    void depths(Size size);
+
 private:
     const Results& results_;
     std::size_t count_ = 0;

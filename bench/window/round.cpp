@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "bench/window/child.h"
 #include "bench/window/places.h"
@@ -20,15 +21,17 @@ namespace {
 // One fresh game at one size, played through every kind of screen change, twice.
 class Round {
 public:
-    Round(Viewer& viewer, Results& results, const Options& options, Size size)
-        : viewer_(viewer), results_(results), options_(options), size_(size) {}
+    Round(Viewer& viewer, Results& results, const Options& options, Size size,
+          std::string prefix = "")
+        : viewer_(viewer),
+          results_(results),
+          options_(options),
+          size_(size),
+          prefix_(std::move(prefix)) {}
 
     void play() {
         Child game({options_.game}, options_.log);
-        pid_ = game.pid();
-        viewer_.follow(pid_);
-        Watch(viewer_, areasOf(everywhere, viewer_.size())).settle(game.started(), false);
-        if (viewer_.size() != size_) resizeTo(size_, true);
+        meet(game);
         grow();
 
         // A failure says where it came.
@@ -45,14 +48,73 @@ public:
             wakes("grow", grown());
             wakes("resize within one density", shrunk());
         });
-        viewer_.awaitStill();
-        viewer_.key();
-        if (!game.ended(3000ms))
-            results_.oddities.insert("a key on the main menu did not end the game");
+        endWithAKey(game, "");
         named([this] { growOnOneCore(); });
     }
 
+    // What the screen's depth costs: a grow, the taps to easy board 1 and back, and a drag's frame
+    // on each of its words, from a second visit of each screen on.
+    void compare() {
+        Child game({options_.game}, options_.log);
+        meet(game);
+        grow();
+        try {
+            for (const bool measured : {false, true}) {
+                toEasyBoard(false);
+                if (measured) dragFrames();
+                tap(places::boardMenu[0], "easy board->menu");
+            }
+        } catch (const std::runtime_error& failure) {
+            throw std::runtime_error(prefix_ + step_ + " at " + size_.name() + ": " +
+                                     failure.what());
+        }
+        endWithAKey(game, "");
+    }
+
 private:
+    // A fresh game's window: found, on its first picture, and at the round's size.
+    void meet(const Child& game) {
+        pid_ = game.pid();
+        viewer_.follow(pid_);
+        Watch(viewer_, areasOf(everywhere, viewer_.size())).settle(game.started(), false);
+        if (viewer_.size() != size_) resizeTo(size_, true);
+    }
+
+    // A key on the main menu, which ends the game; `how` names the game where it does not.
+    void endWithAKey(Child& game, const std::string& how) {
+        viewer_.awaitStill();
+        viewer_.key();
+        if (!game.ended(3000ms)) {
+            results_.oddities.insert("a key on the main menu did not end the game" + how);
+        }
+    }
+
+    // On each word of easy level 1: from a move of the finger to the word's second letter, one
+    // motion that brings one frame, to that frame's picture of the stroke; then the finger goes
+    // back to the first letter and lifts, which finds no word.
+    void dragFrames() {
+        step_ = "a drag's frame";
+        for (const auto& letters : places::easyOneWords) {
+            // As a player's finger, which lands beside the letter's middle and rests.
+            viewer_.moveTo({letters[0].x - 5, letters[0].y});
+            viewer_.awaitStill();
+            viewer_.button(true);
+            viewer_.awaitStill();
+            viewer_.moveTo(letters[0]);
+            viewer_.awaitStill();
+            const Point middle{(letters[0].x + letters[1].x) / 2,
+                               (letters[0].y + letters[1].y) / 2};
+            Watch watch(viewer_, areasOf({middle, letters[1]}, size_));
+            viewer_.moveTo(letters[1]);
+            const Instant moved = SteadyClock::now();
+            watch.settle(moved, true);
+            results_.add(key("drag's frame"), msBetween(moved, watch.arrival(moved)));
+            viewer_.moveTo(letters[0]);
+            viewer_.awaitStill();
+            viewer_.button(false);
+        }
+    }
+
     // Every kind of screen change, from the main menu back to it. The first time, also what the
     // game costs at rest.
     void tour(bool first) {
@@ -77,7 +139,7 @@ private:
         tap(places::slides[2].to, "finish panel->menu");
     }
 
-    std::string key(const std::string& what) const { return what + " " + size_.name(); }
+    std::string key(const std::string& what) const { return prefix_ + what + " " + size_.name(); }
 
     // Whether this change is the first of its kind in this game.
     std::string visit(const std::string& change) {
@@ -111,7 +173,7 @@ private:
             if (!firstFrame && viewer_.size() == larger) firstFrame = at;
         });
         if (viewer_.size() != larger) throw std::runtime_error("the window did not grow");
-        const std::string name = "grow " + size_.name() + "->" + larger.name() + how;
+        const std::string name = prefix_ + "grow " + size_.name() + "->" + larger.name() + how;
         results_.add(name + ", request to its first frame", msBetween(asked, firstFrame.value()));
         results_.add(name + ", request to whole picture", msBetween(asked, watch.arrival(asked)));
         resizeTo(size_, false);
@@ -122,17 +184,12 @@ private:
     void growOnOneCore() {
         step_ = "the grow on one core";
         Child game({options_.game}, options_.log, 0);
-        viewer_.follow(game.pid());
-        Watch(viewer_, areasOf(everywhere, viewer_.size())).settle(game.started(), false);
-        if (viewer_.size() != size_) resizeTo(size_, true);
+        meet(game);
         // The game takes no event until it has read all its files, which on one processor takes a
         // good part of its first second: the grow comes after that, as a player's would.
         std::this_thread::sleep_until(game.started() + 1s);
         grow(" on one core");
-        viewer_.awaitStill();
-        viewer_.key();
-        if (!game.ended(3000ms))
-            results_.oddities.insert("a key on the main menu did not end the game on one core");
+        endWithAKey(game, " on one core");
     }
 
     // How often the game's main thread wakes in the second after the window changes size, counted
@@ -360,6 +417,8 @@ private:
     Results& results_;
     const Options& options_;
     Size size_;
+    // Before the name of each figure.
+    std::string prefix_;
     pid_t pid_ = 0;
     std::set<std::string> seen_;
     std::string step_ = "the start";
@@ -369,6 +428,11 @@ private:
 
 void playRound(Viewer& viewer, Results& results, const Options& options, Size size) {
     Round(viewer, results, options, size).play();
+}
+
+void compareRound(Viewer& viewer, Results& results, const Options& options, Size size,
+                  const std::string& prefix) {
+    Round(viewer, results, options, size, prefix).compare();
 }
 
 // From the start of a program to its window's whole first picture, and the window's size.

@@ -33,17 +33,25 @@ await() {
 cp "$root/assets/menubg.png" "$scratch/bare-768x1024.png"
 cp "$root/assets/menubg@2x.png" "$scratch/bare-1536x2048.png"
 
-# Room for a window of 1580 by 2106 and its frame.
-Xvfb -displayfd 3 -screen 0 1700x2300x24 -nolisten tcp -noreset -br 3>"$scratch/display" \
-  2>"$scratch/xvfb.log" &
-await grep -q . "$scratch/display"
-DISPLAY=:$(<"$scratch/display")
+# display DEPTH: starts a display of that many bits of colour, with room for a window of 1580 by
+# 2106 and its frame, under a window manager with its own settings, none of the user's; `shown` is
+# then its name.
+display() {
+  Xvfb -displayfd 3 -screen 0 "1700x2300x$1" -nolisten tcp -noreset -br 3>"$scratch/display$1" \
+    2>"$scratch/xvfb$1.log" &
+  await grep -q . "$scratch/display$1"
+  shown=:$(<"$scratch/display$1")
+  DISPLAY=$shown openbox --config-file /etc/xdg/openbox/rc.xml >"$scratch/openbox$1.log" 2>&1 &
+}
+display 24
+DISPLAY=$shown
 export DISPLAY
-# The window manager's own settings, none of the user's.
-openbox --config-file /etc/xdg/openbox/rc.xml >"$scratch/openbox.log" 2>&1 &
+# Beside it, one of 30 bits, for what the depth costs.
+display 30
+deep=$shown
 
 # The played programs' own output is shown only if the run fails.
 solo=$(command -v sgt-solo || echo /usr/games/sgt-solo)
 NO_AT_BRIDGE=1 "$tools/window_watcher" "${quick[@]}" --game "$game" --bare "$tools/window_bare" \
   --picture "$scratch/bare-768x1024.png" --picture "$scratch/bare-1536x2048.png" --gtk "$solo" \
-  --log "$scratch/programs.log" || { tail -n 20 "$scratch/programs.log" >&2 && exit 1; }
+  --deep "$deep" --log "$scratch/programs.log" || { tail -n 20 "$scratch/programs.log" >&2 && exit 1; }

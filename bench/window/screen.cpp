@@ -17,8 +17,10 @@ int ignoreError(Display* /*display*/, XErrorEvent* /*error*/) {
 
 }  // namespace
 
-Viewer::Viewer() : display_(XOpenDisplay(nullptr)) {
+Viewer::Viewer(const char* display) : display_(XOpenDisplay(display)) {
     if (!display_) throw std::runtime_error("cannot open the display");
+    // Of 24 or 30 bits; either keeps a pixel in 32, and a hash of its lower 24 tells a change.
+    depth_ = DefaultDepth(display_, 0);
     XSetErrorHandler(ignoreError);
     root_ = DefaultRootWindow(display_);
     int major = 0;
@@ -85,12 +87,14 @@ void Viewer::resize(Size size, bool home) {
 }
 
 std::optional<Picture> Viewer::read(const Area& area) {
-    image_.reset(XShmCreateImage(display_, DefaultVisual(display_, 0), 24, ZPixmap, nullptr, &shm_,
-                                 area.w, area.h));
-    if (!image_ || image_->bits_per_pixel != 32) throw std::runtime_error("not a 24-bit display");
+    image_.reset(XShmCreateImage(display_, DefaultVisual(display_, 0), depth_, ZPixmap, nullptr,
+                                 &shm_, area.w, area.h));
+    if (!image_ || image_->bits_per_pixel != 32) {
+        throw std::runtime_error("not a display of 32-bit pixels");
+    }
     image_->data = shm_.shmaddr;
     if (!XShmGetImage(display_, window_, image_.get(), area.x, area.y, AllPlanes)) return {};
-    return Picture(*image_);
+    return Picture(*image_, depth_);
 }
 
 void Viewer::moveTo(Point place) {

@@ -24,7 +24,7 @@ namespace wordsearch::watcher {
 // A picture read from the window, valid until the next read.
 class Picture {
 public:
-    explicit Picture(const XImage& image) : image_(image) {}
+    Picture(const XImage& image, int depth) : image_(image), deep_(depth == 30) {}
     int width() const { return image_.width; }
     int height() const { return image_.height; }
     std::uint32_t at(int x, int y) const {
@@ -33,17 +33,21 @@ public:
         std::uint32_t pixel = 0;
         std::copy_n(row + static_cast<std::ptrdiff_t>(x) * 4, 4,
                     reinterpret_cast<std::uint8_t*>(&pixel));
+        // 0xRRGGBB: of 10-bit channels, the top 8 bits of each.
+        if (deep_) return (pixel >> 6 & 0xff0000) | (pixel >> 4 & 0xff00) | (pixel >> 2 & 0xff);
         return pixel & 0xffffff;
     }
 
 private:
     const XImage& image_;
+    bool deep_;
 };
 
 // The X side: one connection, the window being played, its frames, and the fake input.
 class Viewer {
 public:
-    Viewer();
+    // On that display, or where DISPLAY says.
+    explicit Viewer(const char* display = nullptr);
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
     ~Viewer();
@@ -90,6 +94,7 @@ private:
     void awaitWindowManager();
 
     Display* display_;
+    int depth_ = 0;
     ::Window root_ = 0;
     ::Window window_ = 0;
     Damage damage_ = 0;

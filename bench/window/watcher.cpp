@@ -1,7 +1,8 @@
 // Plays a program in its real window, as a player would, and prints what the player feels: how soon
 // each tap brings the next picture, how the fades and the finish panel's slide run, how the board's
 // clock keeps time, how soon a program shows its first picture, how it meets a window that grows,
-// and what the game costs at rest.
+// and what the game costs at rest; and, given a display of 30-bit colour, what a grow, a tap and a
+// drag's frame cost there beside this one.
 // It knows the game only through the window: it reads a few small squares of it thousands of times
 // a second, counts the window's updates, and sends real pointer and key events.
 //
@@ -24,6 +25,25 @@
 
 namespace wordsearch::watcher {
 namespace {
+
+// The same games on this display and on one of 30-bit colour, in turn, for what the depth costs.
+void compareDepths(Viewer& viewer, Results& results, Printer& printer, const Options& options) {
+    const char* const named = std::getenv("DISPLAY");
+    const std::string display = named ? named : "";
+    Viewer deep(options.deepDisplay.c_str());
+    for (const Size size : {Size{768, 1024}, Size{1536, 2048}}) {
+        for (int round = 0; round < options.rounds; ++round) {
+            std::fprintf(stderr, "round %d of %d at %s, at 24 bits and at 30\n", round + 1,
+                         options.rounds, size.name().c_str());
+            compareRound(viewer, results, options, size, "at 24 bits: ");
+            // The game finds its display where every program does.
+            setenv("DISPLAY", options.deepDisplay.c_str(), 1);
+            compareRound(deep, results, options, size, "at 30 bits: ");
+            setenv("DISPLAY", display.c_str(), 1);
+        }
+        printer.depths(size);
+    }
+}
 
 void run(const Options& options) {
     Viewer viewer;
@@ -57,6 +77,7 @@ void run(const Options& options) {
         }
         printer.size(size, options.idle);
     }
+    if (!options.deepDisplay.empty()) compareDepths(viewer, results, printer, options);
     for (const std::string& oddity : results.oddities) std::printf("odd: %s\n", oddity.c_str());
 }
 
@@ -80,6 +101,8 @@ int main(int argc, char** argv) {
             options.pictures.push_back(args[++i]);
         } else if (args[i] == "--gtk" && hasValue) {
             options.gtk = args[++i];
+        } else if (args[i] == "--deep" && hasValue) {
+            options.deepDisplay = args[++i];
         } else if (args[i] == "--log" && hasValue) {
             options.log = args[++i];
         } else {
@@ -89,7 +112,7 @@ int main(int argc, char** argv) {
     if (!understood || options.game.empty()) {
         std::fprintf(stderr,
                      "usage: window_watcher [--quick] --game GAME [--bare BARE --picture PNG...] "
-                     "[--gtk PROGRAM] [--log FILE]\n");
+                     "[--gtk PROGRAM] [--deep DISPLAY] [--log FILE]\n");
         return 2;
     }
     try {

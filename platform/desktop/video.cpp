@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/desktop/running_game.h"
-#include "platform/desktop/window.h"
+#include "platform/desktop/x11.h"
 
 namespace wordsearch {
 namespace {

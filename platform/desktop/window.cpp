@@ -5,24 +5,22 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
-#include <vector>
+#include <string>
 
-#include "engine/log.h"
-#include "platform/desktop/running_game.h"
-
-#include <SDL_syswm.h>  // Last: Xlib's macros would clash with names in the headers above.
 
 namespace wordsearch {
 namespace {
 
 // SDL counts a frame's bytes in an int: 16384 by 16384 pixels of four bytes stay well within it.
 constexpr int largestFrameSide = 16384;
+// What X's own programs and a window manager know the game's window by, as they know its program.
+constexpr auto className = "wordsearch";
+// Bits of colour in a pixel of the screens that frames reach: through SDL, converted by SDL where
+// the pixels are not the painter's, and through X itself at 30, where SDL makes no surface.
+constexpr std::array drawnDepths{15, 16, 24, 30};
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
@@ -43,160 +41,95 @@ Size toSize(int width, int height) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-// What X said went wrong, kept by its handlers until the frame loop can throw it. Xlib's own
-// handlers print several lines and end the program at once. X answers a request late, and SDL
-// sends its wake-ups to the window over a second connection, so that an error about the window can
-// come after the game has destroyed it; that one is no fault.
-struct XTrouble {
-    std::atomic<::Window> window = 0;
-    std::atomic<bool> windowLetGo = false;
-    std::atomic<bool> windowLost = false;
-    std::atomic<bool> refused = false;
-    /// The first refusal's words. Xlib calls the handler on the thread that reads the answer, and
-    /// SDL's wake-ups, sent from the picture workers, have a connection of their own.
-    std::mutex refusalMutex;
-    std::array<char, 160> refusal{};
-};
-XTrouble xTrouble;
-
-int keepXError(Display* display, XErrorEvent* error) {
-    if (error->resourceid == xTrouble.window) {
-        if (!xTrouble.windowLetGo) xTrouble.windowLost = true;
-        return 0;
-    }
-    const std::scoped_lock lock(xTrouble.refusalMutex);
-    if (!xTrouble.refused) {
-        XGetErrorText(display, error->error_code, xTrouble.refusal.data(),
-                      static_cast<int>(xTrouble.refusal.size()));
-        xTrouble.refused = true;
-    }
-    return 0;
-}
-
-// A lost connection cannot be carried back to the frame loop: SDL goes on dispatching what Xlib had
-// queued, and reads answers that can no longer come, or waits for them in a loop that Xlib would
-// spin for ever. So the game ends here, with its one line, as Xlib would end it with several.
-int endOnXConnectionLost(Display* /*display*/) {
-    logLine("error", "the connection to the display was lost");
-    std::_Exit(EXIT_FAILURE);
-}
-
-void throwXTrouble() {
-    if (xTrouble.windowLost)
-        throw std::runtime_error("the window was destroyed by another program");
-    if (xTrouble.refused) {
-        const std::scoped_lock lock(xTrouble.refusalMutex);
-        throw std::runtime_error(std::string("the display refused a request: ") +
-                                 xTrouble.refusal.data());
-    }
-}
-
-}  // namespace
-
-/// Converts each frame to the window's pixels and puts it there through Xlib.
-class DeepColour {
+// The window's own surface, of the painter's pixels: painted on, then shown by SDL.
+class OwnSurface final : public FrameOutput {
 public:
-    /// None for a window of any other depth.
-    static std::unique_ptr<DeepColour> of(Display* display, ::Window window) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.depth != 30) {
-            return nullptr;
-        }
-        const Visual& visual = *attributes.visual;
-        // SDL converts to one order of 10-bit channels.
-        if (visual.red_mask != 0x3FF00000 || visual.green_mask != 0xFFC00 ||
-            visual.blue_mask != 0x3FF) {
-            throw std::runtime_error(
-                "the window's 30-bit colour keeps its channels in an order the painter cannot "
-                "show");
-        }
-        return std::unique_ptr<DeepColour>(new DeepColour(display, window, attributes.visual));
+    OwnSurface(SDL_Window& window, SDL_Surface& surface) : window_(window), surface_(surface) {
+        populate(surface);
     }
-    DeepColour(const DeepColour&) = delete;
-    DeepColour& operator=(const DeepColour&) = delete;
-    ~DeepColour() { XFreeGC(display_, context_); }
 
-    void show(const SDL_Surface& frame) {
-        const int pitch = frame.w * 4;
-        pixels_.resize(static_cast<std::size_t>(frame.w) * frame.h);
-        if (SDL_ConvertPixels(frame.w, frame.h, frame.format->format, frame.pixels, frame.pitch,
-                              SDL_PIXELFORMAT_ARGB2101010, pixels_.data(), pitch) != 0) {
-            fail("cannot convert the picture to the window's pixel format");
-        }
-        XImage* image =
-            XCreateImage(display_, visual_, 30, ZPixmap, 0, reinterpret_cast<char*>(pixels_.data()),
-                         frame.w, frame.h, 32, pitch);
-        if (!image) throw std::runtime_error("cannot show the picture: out of memory");
-        XPutImage(display_, window_, context_, image, 0, 0, 0, 0, frame.w, frame.h);
-        image->data = nullptr;  // The pixels stay this object's own.
-        XFree(image);
-        XFlush(display_);
+    PixelBuffer canvas() override {
+        return {surface_.pixels, surface_.w, surface_.h, surface_.pitch};
+    }
+    void show() override {
+        if (SDL_UpdateWindowSurface(&window_) != 0) fail("cannot show the picture");
     }
 
 private:
-    DeepColour(Display* display, ::Window window, Visual* visual)
-        : display_(display),
-          window_(window),
-          visual_(visual),
-          context_(XCreateGC(display, window, 0, nullptr)) {}
-
-    Display* display_;
-    ::Window window_;
-    Visual* visual_;
-    GC context_;
-    std::vector<Uint32> pixels_;
+    SDL_Window& window_;
+    SDL_Surface& surface_;
 };
 
-void takeXErrors() {
-    XSetErrorHandler(keepXError);
-    XSetIOErrorHandler(endOnXConnectionLost);
-}
+// A copy of the window's surface in the painter's pixels, which SDL converts to the window's own as
+// it shows the frame.
+class ConvertedCopy final : public FrameOutput {
+public:
+    ConvertedCopy(SDL_Window& window, SDL_Surface& surface)
+        : window_(window),
+          surface_(surface),
+          copy_(SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32,
+                                               SDL_PIXELFORMAT_XRGB8888)) {
+        if (!copy_) fail("cannot draw on the window");
+    }
+
+    PixelBuffer canvas() override { return {copy_->pixels, copy_->w, copy_->h, copy_->pitch}; }
+    void show() override {
+        if (SDL_BlitSurface(copy_.get(), nullptr, &surface_, nullptr) != 0) {
+            fail("cannot convert the picture to the window's pixel format");
+        }
+        if (SDL_UpdateWindowSurface(&window_) != 0) fail("cannot show the picture");
+    }
+
+private:
+    SDL_Window& window_;
+    SDL_Surface& surface_;
+    Handle<SDL_Surface, SDL_FreeSurface> copy_;
+};
+
+}  // namespace
 
 Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size) {
-    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.x, size.y,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    // Hidden until it has the game's names, which a window manager reads as it is shown.
+    window_.reset(SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window_) fail("cannot open a window");
     // A window manager keeps to this; a program that resizes the window itself is undone in
-    // surface().
+    // output().
     const SDL_Point largest = largestSize();
     SDL_SetWindowMaximumSize(window_.get(), largest.x, largest.y);
 
-    SDL_SysWMinfo system{};
-    SDL_VERSION(&system.version);
-    if (SDL_GetWindowWMInfo(window_.get(), &system) && system.subsystem == SDL_SYSWM_X11) {
-        xWindow_ = system.info.x11.window;
-        xTrouble.window = xWindow_;
-        xTrouble.windowLetGo = false;
-        deepColour_ = DeepColour::of(system.info.x11.display, xWindow_);
+    xWindow_ = XWindow::of(*window_);
+    if (xWindow_) {
+        if (std::ranges::find(drawnDepths, xWindow_->depth()) == drawnDepths.end()) {
+            std::string drawn;
+            for (const int depth : drawnDepths) {
+                drawn += (drawn.empty()                 ? ""
+                          : depth == drawnDepths.back() ? " and "
+                                                        : ", ") +
+                         std::to_string(depth);
+            }
+            throw std::runtime_error("cannot draw on a screen of " +
+                                     std::to_string(xWindow_->depth()) +
+                                     "-bit colour: the game draws on " + drawn + " bits");
+        }
+        xWindow_->name(className, title);
     }
+    SDL_ShowWindow(window_.get());
 }
 
-Window::~Window() {
-    xTrouble.windowLetGo = true;
-    // SDL hides a window before it destroys it, and waits for X to say that it is unmapped; of a
-    // window that is gone already X says nothing more, so the game says it in X's place.
-    SDL_SysWMinfo system{};
-    SDL_VERSION(&system.version);
-    if (xTrouble.windowLost && SDL_GetWindowWMInfo(window_.get(), &system) &&
-        system.subsystem == SDL_SYSWM_X11) {
-        XEvent unmapped{};
-        unmapped.xunmap.type = UnmapNotify;
-        unmapped.xunmap.display = system.info.x11.display;
-        unmapped.xunmap.event = xWindow_;
-        unmapped.xunmap.window = xWindow_;
-        XPutBackEvent(system.info.x11.display, &unmapped);
-    }
-}
+Window::~Window() = default;
 
 void Window::handle(const SDL_Event& event) {
-    if (event.type == SDL_SYSWMEVENT && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
-        const XEvent& x = event.syswm.msg->msg.x11.event;
-        if (x.type == DestroyNotify && x.xdestroywindow.window == xWindow_) {
-            xTrouble.windowLost = true;
-        }
+    if (xWindow_) xWindow_->handle(event);
+    if (output_ && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        output_->showWholeNext();
     }
-    throwXTrouble();
+    throwTrouble();
+}
+
+void Window::throwTrouble() const {
+    if (xWindow_) xWindow_->throwTrouble();
 }
 
 SDL_Point Window::largestSize() const {
@@ -227,60 +160,52 @@ Size Window::frameSize() const {
 void Window::show(Controller& controller, Painter& painter) {
     // Pictures are scaled on the workers while SDL makes a surface of a new size.
     painter.prepare(controller);
-    SDL_Surface& frame = surface();
+    FrameOutput& frame = output();
+    const PixelBuffer canvas = frame.canvas();
     // The surface may be ahead of the resize events that have been read so far.
-    if (const Size size = toSize(frame.w, frame.h); size != controller.view()->frameSize) {
+    if (const Size size = toSize(canvas.width, canvas.height);
+        size != controller.view()->frameSize) {
         controller.resize(size);
     }
-    SDL_Surface& painted = converted_ ? *converted_ : frame;
-    painter.paint(controller, {painted.pixels, painted.w, painted.h, painted.pitch});
-    if (deepColour_) {
-        deepColour_->show(painted);
-        throwXTrouble();
-        return;
-    }
-    if (converted_ && SDL_BlitSurface(converted_.get(), nullptr, &frame, nullptr) != 0) {
-        fail("cannot convert the picture to the window's pixel format");
-    }
-    if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("cannot show the picture");
-    throwXTrouble();
+    painter.paint(controller, canvas);
+    frame.show();
+    throwTrouble();
 }
 
-SDL_Surface& Window::surface() {
+FrameOutput& Window::output() {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_.get(), &width, &height);
     if (const SDL_Point largest = largestSize(); width > largest.x || height > largest.y) {
         SDL_SetWindowSize(window_.get(), std::min(width, largest.x), std::min(height, largest.y));
     }
-    if (deepColour_) {
-        // SDL makes no surface for such a window: the frame is painted on one of the game's own.
-        const Size frame = frameSize();
-        const int frameWidth = static_cast<int>(frame.width);
-        const int frameHeight = static_cast<int>(frame.height);
-        if (!converted_ || converted_->w != frameWidth || converted_->h != frameHeight) {
-            converted_.reset(SDL_CreateRGBSurfaceWithFormat(0, frameWidth, frameHeight, 32,
-                                                            SDL_PIXELFORMAT_XRGB8888));
-            if (!converted_) fail("cannot draw on the window");
+    // The old one goes first: its memory may be as large as the new one's.
+    const auto choose = [this](const Surface& surface, auto make) -> FrameOutput& {
+        if (!output_ || outputFor_ != surface) {
+            output_.reset();
+            output_ = make();
+            outputFor_ = surface;
         }
-        return *converted_;
+        return *output_;
+    };
+    if (xWindow_ && xWindow_->deepColour()) {
+        // SDL makes no surface for such a window: the frames go through X itself.
+        const Size frame = frameSize();
+        const Surface sized{nullptr, nullptr, static_cast<int>(frame.width),
+                            static_cast<int>(frame.height)};
+        return choose(sized, [&] { return xWindow_->deepColourOutput(sized.width, sized.height); });
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) fail("cannot draw on the window");
-    const Uint32 format = surface->format->format;
-    if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        converted_.reset();
-        if (surface->pixels != populated_) {
-            populated_ = surface->pixels;
-            populate(*surface);
-        }
-    } else if (!converted_ || converted_->w != surface->w || converted_->h != surface->h) {
-        // Painted as on any other screen, then converted as it is shown.
-        converted_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                                        SDL_PIXELFORMAT_XRGB8888));
-        if (!converted_) fail("cannot draw on the window");
-    }
-    return *surface;
+    return choose(
+        {surface, surface->pixels, surface->w, surface->h}, [&]() -> std::unique_ptr<FrameOutput> {
+            const Uint32 format = surface->format->format;
+            if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+                return std::make_unique<OwnSurface>(*window_, *surface);
+            }
+            // Painted as on any other screen, then converted as it is shown.
+            return std::make_unique<ConvertedCopy>(*window_, *surface);
+        });
 }
 
 }  // namespace wordsearch

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "platform/desktop/frame_output.h"
 #include "platform/desktop/video.h"
+#include "platform/desktop/x11.h"
 #include "platform/handle.h"
 #include "platform/paint/painter.h"
 
 namespace wordsearch {
 
-/// Shows frames where the window's colour has 30 bits, for which SDL makes no surface.
-class DeepColour;
-
+/// SDL's window, under the game's own name, and the frames it shows.
 class Window {
 public:
     /// Opens at `size` on the screen that `video` leads to.
@@ -37,22 +37,28 @@ public:
     void show(Controller& controller, Painter& painter);
 
 private:
+    /// What an output was chosen for: the window's surface as SDL made it, or where SDL makes none,
+    /// the frame's size.
+    struct Surface {
+        const void* surface = nullptr;
+        const void* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const Surface&, const Surface&) = default;
+    };
+
     /// The largest size, in the units of size(), whose frame SDL can make.
     SDL_Point largestSize() const;
-    /// The window's own. Shrinks a window grown past the largest size first.
-    SDL_Surface& surface();
+    /// How this frame reaches the screen, chosen anew only for a new surface. Shrinks a window
+    /// grown past the largest size first.
+    FrameOutput& output();
+    void throwTrouble() const;
 
     Handle<SDL_Window, SDL_DestroyWindow> window_;
-    /// The window's X id, on X11.
-    unsigned long xWindow_ = 0;
-    const void* populated_ = nullptr;
-    /// What the painter paints on where the window's pixels are of a format it does not draw.
-    Handle<SDL_Surface, SDL_FreeSurface> converted_;
-    std::unique_ptr<DeepColour> deepColour_;
+    /// On X11. Before SDL's window goes, what X did to it is put right.
+    std::unique_ptr<XWindow> xWindow_;
+    std::unique_ptr<FrameOutput> output_;
+    Surface outputFor_;
 };
-
-/// Hands X's errors to the game's own handlers. Called before SDL's video starts, so that SDL hands
-/// them on and puts them back as it ends.
-void takeXErrors();
 
 }  // namespace wordsearch

@@ -1,0 +1,54 @@
+// What the game says to X itself, beneath SDL: X's errors and a lost connection, what X does to the
+// game's window, the window's names, and the output of frames where its colour has 30 bits.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop/frame_output.h"
+
+namespace wordsearch {
+
+/// Has X's errors kept for the window that XWindow watches, and a lost connection end the game with
+/// its one line. Called before SDL's start, so that SDL hands errors on to these and puts them back
+/// as it ends.
+void takeXErrors();
+
+/// The game's window as X has it. What X says went wrong belongs to this window alone: a window
+/// made later starts with none of it.
+class XWindow {
+public:
+    /// None where the window is not X's.
+    static std::unique_ptr<XWindow> of(SDL_Window& window);
+    /// The connection, the window and what X says of it, in Xlib's own types.
+    struct Link;
+    explicit XWindow(std::unique_ptr<Link> link);
+    XWindow(const XWindow&) = delete;
+    XWindow& operator=(const XWindow&) = delete;
+    /// Before SDL takes the window down.
+    ~XWindow();
+
+    /// Gives the window the game's class and title, in the words that X's own programs read
+    /// whatever the locale. Before the window is shown, since a window manager reads them then.
+    void name(const std::string& className, const std::string& title);
+
+    /// Bits of colour in each of the window's pixels.
+    int depth() const;
+    /// Whether they have 30, for which SDL makes no surface: frames then go by deepColourOutput.
+    bool deepColour() const;
+
+    /// Notes the window's destruction by another program, from an event that SDL passed on.
+    void handle(const SDL_Event& event);
+    /// Throws when the window is gone or the display refused a request.
+    void throwTrouble() const;
+
+    /// Converts frames of that size to 30-bit pixels and puts only what changed on the window.
+    std::unique_ptr<FrameOutput> deepColourOutput(int width, int height);
+
+private:
+    std::unique_ptr<Link> link_;
+};
+
+}  // namespace wordsearch

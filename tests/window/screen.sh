@@ -14,13 +14,23 @@ done
 scratch=$(mktemp -d)
 trap 'jobs -p | xargs -r kill 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-# await COMMAND...: runs it until it succeeds, for a minute at most.
+# await COMMAND...: runs it until it succeeds, for a minute at most, and while the game runs: a test
+# sets `playing` to the game's pid. A wait that fails says why, with the end of what the game wrote
+# to $scratch/err if it writes there.
 await() {
   local deadline=$((SECONDS + 60))
   until "$@"; do
-    ((SECONDS < deadline)) || { echo "gave up waiting for: $*" && exit 1; }
+    if [[ ${playing:-} ]] && ! kill -0 "$playing" 2>/dev/null; then
+      failedWait "the game ended while waiting for: $*"
+    fi
+    ((SECONDS < deadline)) || failedWait "gave up waiting for: $*"
     sleep 0.05
   done
+}
+failedWait() {
+  echo "$1"
+  [[ ! -s $scratch/err ]] || tail -n 5 "$scratch/err"
+  exit 1
 }
 
 # bounded COMMAND...: runs a client of the display, which can wait for ever on a window or a

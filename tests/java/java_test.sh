@@ -32,8 +32,10 @@ interrupt() {
   # A background job would otherwise ignore Ctrl-C.
   env --default-signal=INT \
     "$java" -Xcheck:jni -Djava.library.path="$build" -jar "$build/wordsearch.jar" >out 2>err &
+  local deadline=$((SECONDS + 40))
   until grep -q 'ad load' out; do
     kill -0 $!
+    ((SECONDS < deadline)) || { echo "gave up waiting for the game's first request" && exit 1; }
     sleep 0.05
   done
   kill -INT $!

@@ -24,7 +24,7 @@ endsWith() {
 # start SCREEN: the game, on the main menu, the level select or easy board 1.
 start() {
   timeout -k 10 100 "$game" 2>"$scratch/err" &
-  pid=$!
+  pid=$! playing=$!
   placeWindow
   await shows playbutton.png 384 559
   [[ $1 == menu ]] && return

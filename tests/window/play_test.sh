@@ -23,6 +23,7 @@ drag() {
 openDisplay "${3:-24}"
 timeout 200 "$1" &
 game=$!
+playing=$game
 placeWindow
 
 press playbutton.png 384 559

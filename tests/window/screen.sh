@@ -2,30 +2,56 @@
 # What the window tests share: a scratch folder that goes with them, waiting on a condition, a
 # display of their own, and what the screen shows. A test sets `assets` before it sources this.
 
+# A tool that is not installed ends the test at once, with one line that names it, rather than
+# failing every try of every wait. Each is TOOL:PACKAGE, both of the window group.
+for tool in Xvfb:xvfb xdotool:xdotool xprop:x11-utils xwininfo:x11-utils import:imagemagick \
+  convert:imagemagick ${WINDOW_MANAGER:+$WINDOW_MANAGER:$WINDOW_MANAGER}; do
+  command -v "${tool%:*}" >/dev/null && continue
+  echo "${tool%:*} is missing: scripts/packages.sh's window group (package ${tool#*:})"
+  exit 1
+done
+
 scratch=$(mktemp -d)
 trap 'jobs -p | xargs -r kill 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-# await COMMAND...: runs it until it succeeds, for a minute at most.
+# await COMMAND...: runs it until it succeeds, for a minute at most, and while the game runs: a test
+# sets `playing` to the game's pid. A wait that fails says why, with the end of what the game wrote
+# to $scratch/err if it writes there.
 await() {
   local deadline=$((SECONDS + 60))
   until "$@"; do
-    ((SECONDS < deadline)) || { echo "gave up waiting for: $*" && exit 1; }
+    if [[ ${playing:-} ]] && ! kill -0 "$playing" 2>/dev/null; then
+      failedWait "the game ended while waiting for: $*"
+    fi
+    ((SECONDS < deadline)) || failedWait "gave up waiting for: $*"
     sleep 0.05
   done
+}
+failedWait() {
+  echo "$1"
+  [[ ! -s $scratch/err ]] || tail -n 5 "$scratch/err"
+  exit 1
+}
+
+# bounded COMMAND...: runs a client of the display, which can wait for ever on a window or a
+# display that has gone (import does), for 20 seconds at most.
+bounded() {
+  timeout -k 5 20 "$@"
 }
 
 # shows PICTURE X Y: the middle of the picture, from the folder `assets`, is on the game's window,
 # centred at that place of it.
 # shellcheck disable=SC2154
 shows() {
-  import -silent -window "$window" -crop "120x40+$(($2 - 60))+$(($3 - 20))" +repage "$scratch/seen.png"
-  convert "$assets/$1" -gravity center -crop 120x40+0+0 +repage "$scratch/seen.png" \
+  bounded import -silent -window "$window" -crop "120x40+$(($2 - 60))+$(($3 - 20))" +repage \
+    "$scratch/seen.png" &&
+    bounded convert "$assets/$1" -gravity center -crop 120x40+0+0 +repage "$scratch/seen.png" \
     -alpha off -metric RMSE -compare -format '%[distortion]' info: | awk '{ exit !($1 < 0.1) }'
 }
 
 # click X Y: at that place of the game's window.
 click() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
+  bounded xdotool mousemove --window "$window" "$1" "$2" click 1
 }
 
 # openDisplay DEPTH: a screen of its own, with room for the window and its title, as DISPLAY. With
@@ -37,13 +63,13 @@ openDisplay() {
   export DISPLAY
   if [[ ${WINDOW_MANAGER:-} ]]; then
     "$WINDOW_MANAGER" >/dev/null 2>&1 &
-    await bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+    await bash -c "timeout -k 5 20 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
   fi
 }
 
 # placeWindow: waits for the game's window, moves it to the top left and gives it the focus; it is
 # then `window`.
 placeWindow() {
-  await xdotool search --onlyvisible --name '^Word Search$' windowmove 0 0 windowfocus
-  window=$(xdotool search --onlyvisible --name '^Word Search$')
+  await bounded xdotool search --onlyvisible --name '^Word Search$' windowmove 0 0 windowfocus
+  window=$(bounded xdotool search --onlyvisible --name '^Word Search$')
 }

@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-
 namespace wordsearch {
 namespace {
 

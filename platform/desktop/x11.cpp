@@ -13,8 +13,10 @@
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "engine/log.h"
+#include "platform/paint/workers.h"
 
 // Last: Xlib's macros would clash with names in the headers above.
 #include <SDL_syswm.h>
@@ -200,16 +202,49 @@ private:
     bool shared_ = false;
 };
 
+// Rows of a frame that one job compares and converts: about a twelfth of a frame of 1536 by 2048,
+// so that the frame's workers share a large change, and small frames are not cut finer than pays.
+constexpr int bandPixels = 256 * 1024;
+// Pixels compared at once in looking for a change: the C library compares such a run a vector at a
+// time, many times faster than pixel by pixel.
+constexpr int comparedRun = 64;
+
+// Where a row of `width` pixels, `now`, differs from the same row `before`: from the first pixel
+// that differs to after the last one, or nothing.
+std::pair<int, int> differing(const std::uint32_t* now, const std::uint32_t* before, int width) {
+    const auto same = [&](int from, int to) {
+        return std::memcmp(now + from, before + from, static_cast<std::size_t>(to - from) * 4) == 0;
+    };
+    int left = 0;
+    while (left < width && same(left, std::min(left + comparedRun, width))) left += comparedRun;
+    if (left >= width) return {0, 0};
+    while (now[left] == before[left]) ++left;
+    // A run that holds the pixel at `left` ends this.
+    int right = width;
+    while (same(std::max(left, right - comparedRun), right)) right -= comparedRun;
+    while (now[right - 1] == before[right - 1]) --right;
+    return {left, right};
+}
+
+// The smallest region that holds both.
+Region unite(const Region& a, const Region& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 // Frames of one size for a window whose colour has 30 bits, for which SDL makes no surface. They
 // are painted on two buffers in turn, so that the one painted before says what changed; only that
-// is converted and put.
+// is converted, in bands on the frame's workers, and put.
 class DeepColour final : public FrameOutput {
 public:
     DeepColour(Display* display, ::Window window, Visual* visual, DeepColourMemory& memory,
-               int width, int height)
+               Workers& workers, int width, int height)
         : display_(display),
           window_(window),
           memory_(memory),
+          workers_(workers),
           width_(width),
           height_(height),
           context_(XCreateGC(display, window, 0, nullptr)) {
@@ -233,15 +268,25 @@ public:
     }
 
     void show() override {
-        const std::uint32_t* const painted = memory_.painted(current_);
-        const Region region = std::exchange(whole_, false)
-                                  ? Region{0, 0, width_, height_}
-                                  : changed(painted, memory_.painted(1 - current_));
+        const std::uint32_t* const now = memory_.painted(current_);
+        const std::uint32_t* const before = memory_.painted(1 - current_);
         current_ = 1 - current_;
-        if (region.empty()) return;
-        // The server reads shared memory when it gets to the put: the last one must be done.
+        const bool whole = std::exchange(whole_, false);
+        // The server reads shared memory when it gets to the put: the last one must be done before
+        // its pixels change.
         if (std::exchange(putPending_, false)) XSync(display_, False);
-        convert(painted, region);
+        const int rows = std::clamp(bandPixels / width_, 1, height_);
+        std::vector<Job<Region>> bands;
+        bands.reserve(static_cast<std::size_t>((height_ + rows - 1) / rows));
+        for (int top = 0; top < height_; top += rows) {
+            const int bottom = std::min(top + rows, height_);
+            bands.push_back(workers_.submit<Region>(
+                [=, this] { return convertChanges(now, before, top, bottom, whole); },
+                Priority::Frame));
+        }
+        Region region;
+        for (const Job<Region>& band : bands) region = unite(region, band.get());
+        if (region.empty()) return;
         // A small change, such as a drag's, goes through the connection, which has taken its pixels
         // once the call returns: the next frame need not wait for the server to answer.
         if (memory_.segment() && region.width() * region.height() > largestPlainPut) {
@@ -267,42 +312,29 @@ private:
         XFreeGC(display_, context_);
     }
 
-    // Where the frame just painted, `now`, differs from the one before it.
-    Region changed(const std::uint32_t* now, const std::uint32_t* before) const {
-        const auto rowBytes = static_cast<std::size_t>(width_) * 4;
-        const auto at = [this](int row) { return static_cast<std::ptrdiff_t>(row) * width_; };
-        const auto same = [&](int row) {
-            return std::memcmp(now + at(row), before + at(row), rowBytes) == 0;
-        };
-        Region region{width_, 0, 0, height_};
-        while (region.top < height_ && same(region.top)) ++region.top;
-        if (region.top == height_) return {};
-        while (same(region.bottom - 1)) --region.bottom;
-        for (int row = region.top; row < region.bottom; ++row) {
-            const std::uint32_t* a = now + at(row);
-            const std::uint32_t* b = before + at(row);
-            int left = 0;
-            while (left < region.left && a[left] == b[left]) ++left;
-            region.left = left;
-            int right = width_;
-            while (right > region.right && a[right - 1] == b[right - 1]) --right;
-            region.right = right;
-        }
-        return region;
-    }
-
-    void convert(const std::uint32_t* painted, const Region& region) {
-        auto* const pixels = reinterpret_cast<std::uint32_t*>(image_->data);
-        for (int row = region.top; row < region.bottom; ++row) {
-            const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(row) * width_ + region.left;
-            std::transform(painted + start, painted + start + region.width(), pixels + start,
+    // Converts what rows `top` to before `bottom` of the frame just painted, `now`, hold where they
+    // differ from the frame before (all of them, if `whole`), and returns where that is. The
+    // window's pixels elsewhere are the last frame's, converted as these would be.
+    Region convertChanges(const std::uint32_t* now, const std::uint32_t* before, int top,
+                          int bottom, bool whole) const {
+        auto* const window = reinterpret_cast<std::uint32_t*>(image_->data);
+        Region changed;
+        for (int row = top; row < bottom; ++row) {
+            const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(row) * width_;
+            const auto [left, right] =
+                whole ? std::pair(0, width_) : differing(now + start, before + start, width_);
+            if (left == right) continue;
+            std::transform(now + start + left, now + start + right, window + start + left,
                            toDeepColour);
+            changed = unite(changed, {left, row, right, row + 1});
         }
+        return changed;
     }
 
     Display* display_;
     ::Window window_;
     DeepColourMemory& memory_;
+    Workers& workers_;
     int width_;
     int height_;
     GC context_;
@@ -402,7 +434,7 @@ void XWindow::throwTrouble() const {
     }
 }
 
-std::unique_ptr<FrameOutput> XWindow::deepColourOutput(int width, int height) {
+std::unique_ptr<FrameOutput> XWindow::deepColourOutput(int width, int height, Workers& workers) {
     const Visual& visual = *link_->attributes.visual;
     // The pixels are written in one order of 10-bit channels.
     if (visual.red_mask != 0x3FF00000 || visual.green_mask != 0xFFC00 ||
@@ -420,7 +452,7 @@ std::unique_ptr<FrameOutput> XWindow::deepColourOutput(int width, int height) {
             std::max(pixels, static_cast<std::size_t>(screen.width) * screen.height));
     }
     return std::make_unique<DeepColour>(link_->display, link_->window, link_->attributes.visual,
-                                        *link_->deepColour, width, height);
+                                        *link_->deepColour, workers, width, height);
 }
 
 }  // namespace wordsearch

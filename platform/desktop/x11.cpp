@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "engine/log.h"
-#include "platform/paint/workers.h"
+#include "platform/desktop/deep_colour.h"
 
 // Last: Xlib's macros would clash with names in the headers above.
 #include <SDL_syswm.h>
@@ -88,31 +87,6 @@ void watch(::Window window) {
     xTrouble.refused = false;
     xTrouble.refusal.fill('\0');
 }
-
-// One of the painter's pixels, 0xXXRRGGBB, as 10-bit channels: each channel's 8 bits are its top
-// ones, and the two below are set for any but black, which keeps white at full strength. This is
-// how SDL converts, and how the frames on this screen have always been shown.
-constexpr std::uint32_t toDeepColour(std::uint32_t pixel) {
-    constexpr std::uint32_t opaque = 3U << 30;
-    const auto widen = [](std::uint32_t channel) {
-        channel &= 0xFFU;
-        return channel << 2 | (channel != 0 ? 3U : 0U);
-    };
-    return opaque | widen(pixel >> 16) << 20 | widen(pixel >> 8) << 10 | widen(pixel);
-}
-static_assert(toDeepColour(0xFFFFFF) == 0xFFFFFFFF && toDeepColour(0) == 0xC0000000);
-static_assert(toDeepColour(0x010203) == (0xC0000000 | 7U << 20 | 11U << 10 | 15U));
-
-// A rectangle of pixels, from `left` and `top` to before `right` and `bottom`.
-struct Region {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-};
 
 // Memory that no frame size outlasts would be faulted in anew at each resize, a good part of a
 // grow's time; so this is made for the largest frame seen yet, and kept for the window's life.
@@ -202,38 +176,6 @@ private:
     bool shared_ = false;
 };
 
-// Rows of a frame that one job compares and converts: about a twelfth of a frame of 1536 by 2048,
-// so that the frame's workers share a large change, and small frames are not cut finer than pays.
-constexpr int bandPixels = 256 * 1024;
-// Pixels compared at once in looking for a change: the C library compares such a run a vector at a
-// time, many times faster than pixel by pixel.
-constexpr int comparedRun = 64;
-
-// Where a row of `width` pixels, `now`, differs from the same row `before`: from the first pixel
-// that differs to after the last one, or nothing.
-std::pair<int, int> differing(const std::uint32_t* now, const std::uint32_t* before, int width) {
-    const auto same = [&](int from, int to) {
-        return std::memcmp(now + from, before + from, static_cast<std::size_t>(to - from) * 4) == 0;
-    };
-    int left = 0;
-    while (left < width && same(left, std::min(left + comparedRun, width))) left += comparedRun;
-    if (left >= width) return {0, 0};
-    while (now[left] == before[left]) ++left;
-    // A run that holds the pixel at `left` ends this.
-    int right = width;
-    while (same(std::max(left, right - comparedRun), right)) right -= comparedRun;
-    while (now[right - 1] == before[right - 1]) --right;
-    return {left, right};
-}
-
-// The smallest region that holds both.
-Region unite(const Region& a, const Region& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // Frames of one size for a window whose colour has 30 bits, for which SDL makes no surface. They
 // are painted on two buffers in turn, so that the one painted before says what changed; only that
 // is converted, in bands on the frame's workers, and put.
@@ -275,17 +217,9 @@ public:
         // The server reads shared memory when it gets to the put: the last one must be done before
         // its pixels change.
         if (std::exchange(putPending_, false)) XSync(display_, False);
-        const int rows = std::clamp(bandPixels / width_, 1, height_);
-        std::vector<Job<Region>> bands;
-        bands.reserve(static_cast<std::size_t>((height_ + rows - 1) / rows));
-        for (int top = 0; top < height_; top += rows) {
-            const int bottom = std::min(top + rows, height_);
-            bands.push_back(workers_.submit<Region>(
-                [=, this] { return convertChanges(now, before, top, bottom, whole); },
-                Priority::Frame));
-        }
-        Region region;
-        for (const Job<Region>& band : bands) region = unite(region, band.get());
+        const Region region = convertChanges(
+            {now, before, reinterpret_cast<std::uint32_t*>(image_->data), width_, height_}, whole,
+            workers_);
         if (region.empty()) return;
         // A small change, such as a drag's, goes through the connection, which has taken its pixels
         // once the call returns: the next frame need not wait for the server to answer.
@@ -310,25 +244,6 @@ private:
             XDestroyImage(image_);
         }
         XFreeGC(display_, context_);
-    }
-
-    // Converts what rows `top` to before `bottom` of the frame just painted, `now`, hold where they
-    // differ from the frame before (all of them, if `whole`), and returns where that is. The
-    // window's pixels elsewhere are the last frame's, converted as these would be.
-    Region convertChanges(const std::uint32_t* now, const std::uint32_t* before, int top,
-                          int bottom, bool whole) const {
-        auto* const window = reinterpret_cast<std::uint32_t*>(image_->data);
-        Region changed;
-        for (int row = top; row < bottom; ++row) {
-            const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(row) * width_;
-            const auto [left, right] =
-                whole ? std::pair(0, width_) : differing(now + start, before + start, width_);
-            if (left == right) continue;
-            std::transform(now + start + left, now + start + right, window + start + left,
-                           toDeepColour);
-            changed = unite(changed, {left, row, right, row + 1});
-        }
-        return changed;
     }
 
     Display* display_;

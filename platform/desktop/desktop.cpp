@@ -53,7 +53,7 @@ public:
             },
             Priority::Shown);
         if (quitRequested()) return;
-        window_.emplace(video_, title, size);
+        window_.emplace(video_, title, size, assets_.pictures().workers());
 
         lastAdvance_ = SteadyClock::now();
         paintIfDue();

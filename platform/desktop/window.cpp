@@ -87,7 +87,8 @@ private:
 
 }  // namespace
 
-Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size) {
+Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size, Workers& workers)
+    : workers_(workers) {
     // Hidden until it has the game's names, which a window manager reads as it is shown.
     window_.reset(SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
@@ -192,7 +193,8 @@ FrameOutput& Window::output() {
         const Size frame = frameSize();
         const Surface sized{nullptr, nullptr, static_cast<int>(frame.width),
                             static_cast<int>(frame.height)};
-        return choose(sized, [&] { return xWindow_->deepColourOutput(sized.width, sized.height); });
+        return choose(
+            sized, [&] { return xWindow_->deepColourOutput(sized.width, sized.height, workers_); });
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) fail("cannot draw on the window");

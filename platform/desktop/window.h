@@ -12,14 +12,16 @@
 #include "platform/desktop/x11.h"
 #include "platform/handle.h"
 #include "platform/paint/painter.h"
+#include "platform/paint/workers.h"
 
 namespace wordsearch {
 
 /// SDL's window, under the game's own name, and the frames it shows.
 class Window {
 public:
-    /// Opens at `size` on the screen that `video` leads to.
-    Window(const Video& video, const std::string& title, SDL_Point size);
+    /// Opens at `size` on the screen that `video` leads to. The frame's workers convert frames for
+    /// a screen whose pixels are not the painter's.
+    Window(const Video& video, const std::string& title, SDL_Point size, Workers& workers);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
@@ -54,6 +56,7 @@ private:
     FrameOutput& output();
     void throwTrouble() const;
 
+    Workers& workers_;
     Handle<SDL_Window, SDL_DestroyWindow> window_;
     /// On X11. Before SDL's window goes, what X did to it is put right.
     std::unique_ptr<XWindow> xWindow_;

@@ -7,14 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/log.h"
+#include "platform/desktop/deep_colour.h"
 
 // Last: Xlib's macros would clash with names in the headers above.
 #include <SDL_syswm.h>
@@ -86,31 +87,6 @@ void watch(::Window window) {
     xTrouble.refused = false;
     xTrouble.refusal.fill('\0');
 }
-
-// One of the painter's pixels, 0xXXRRGGBB, as 10-bit channels: each channel's 8 bits are its top
-// ones, and the two below are set for any but black, which keeps white at full strength. This is
-// how SDL converts, and how the frames on this screen have always been shown.
-constexpr std::uint32_t toDeepColour(std::uint32_t pixel) {
-    constexpr std::uint32_t opaque = 3U << 30;
-    const auto widen = [](std::uint32_t channel) {
-        channel &= 0xFFU;
-        return channel << 2 | (channel != 0 ? 3U : 0U);
-    };
-    return opaque | widen(pixel >> 16) << 20 | widen(pixel >> 8) << 10 | widen(pixel);
-}
-static_assert(toDeepColour(0xFFFFFF) == 0xFFFFFFFF && toDeepColour(0) == 0xC0000000);
-static_assert(toDeepColour(0x010203) == (0xC0000000 | 7U << 20 | 11U << 10 | 15U));
-
-// A rectangle of pixels, from `left` and `top` to before `right` and `bottom`.
-struct Region {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-};
 
 // Memory that no frame size outlasts would be faulted in anew at each resize, a good part of a
 // grow's time; so this is made for the largest frame seen yet, and kept for the window's life.
@@ -202,14 +178,15 @@ private:
 
 // Frames of one size for a window whose colour has 30 bits, for which SDL makes no surface. They
 // are painted on two buffers in turn, so that the one painted before says what changed; only that
-// is converted and put.
+// is converted, in bands on the frame's workers, and put.
 class DeepColour final : public FrameOutput {
 public:
     DeepColour(Display* display, ::Window window, Visual* visual, DeepColourMemory& memory,
-               int width, int height)
+               Workers& workers, int width, int height)
         : display_(display),
           window_(window),
           memory_(memory),
+          workers_(workers),
           width_(width),
           height_(height),
           context_(XCreateGC(display, window, 0, nullptr)) {
@@ -233,15 +210,17 @@ public:
     }
 
     void show() override {
-        const std::uint32_t* const painted = memory_.painted(current_);
-        const Region region = std::exchange(whole_, false)
-                                  ? Region{0, 0, width_, height_}
-                                  : changed(painted, memory_.painted(1 - current_));
+        const std::uint32_t* const now = memory_.painted(current_);
+        const std::uint32_t* const before = memory_.painted(1 - current_);
         current_ = 1 - current_;
-        if (region.empty()) return;
-        // The server reads shared memory when it gets to the put: the last one must be done.
+        const bool whole = std::exchange(whole_, false);
+        // The server reads shared memory when it gets to the put: the last one must be done before
+        // its pixels change.
         if (std::exchange(putPending_, false)) XSync(display_, False);
-        convert(painted, region);
+        const Region region = convertChanges(
+            {now, before, reinterpret_cast<std::uint32_t*>(image_->data), width_, height_}, whole,
+            workers_);
+        if (region.empty()) return;
         // A small change, such as a drag's, goes through the connection, which has taken its pixels
         // once the call returns: the next frame need not wait for the server to answer.
         if (memory_.segment() && region.width() * region.height() > largestPlainPut) {
@@ -267,42 +246,10 @@ private:
         XFreeGC(display_, context_);
     }
 
-    // Where the frame just painted, `now`, differs from the one before it.
-    Region changed(const std::uint32_t* now, const std::uint32_t* before) const {
-        const auto rowBytes = static_cast<std::size_t>(width_) * 4;
-        const auto at = [this](int row) { return static_cast<std::ptrdiff_t>(row) * width_; };
-        const auto same = [&](int row) {
-            return std::memcmp(now + at(row), before + at(row), rowBytes) == 0;
-        };
-        Region region{width_, 0, 0, height_};
-        while (region.top < height_ && same(region.top)) ++region.top;
-        if (region.top == height_) return {};
-        while (same(region.bottom - 1)) --region.bottom;
-        for (int row = region.top; row < region.bottom; ++row) {
-            const std::uint32_t* a = now + at(row);
-            const std::uint32_t* b = before + at(row);
-            int left = 0;
-            while (left < region.left && a[left] == b[left]) ++left;
-            region.left = left;
-            int right = width_;
-            while (right > region.right && a[right - 1] == b[right - 1]) --right;
-            region.right = right;
-        }
-        return region;
-    }
-
-    void convert(const std::uint32_t* painted, const Region& region) {
-        auto* const pixels = reinterpret_cast<std::uint32_t*>(image_->data);
-        for (int row = region.top; row < region.bottom; ++row) {
-            const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(row) * width_ + region.left;
-            std::transform(painted + start, painted + start + region.width(), pixels + start,
-                           toDeepColour);
-        }
-    }
-
     Display* display_;
     ::Window window_;
     DeepColourMemory& memory_;
+    Workers& workers_;
     int width_;
     int height_;
     GC context_;
@@ -402,7 +349,7 @@ void XWindow::throwTrouble() const {
     }
 }
 
-std::unique_ptr<FrameOutput> XWindow::deepColourOutput(int width, int height) {
+std::unique_ptr<FrameOutput> XWindow::deepColourOutput(int width, int height, Workers& workers) {
     const Visual& visual = *link_->attributes.visual;
     // The pixels are written in one order of 10-bit channels.
     if (visual.red_mask != 0x3FF00000 || visual.green_mask != 0xFFC00 ||
@@ -420,7 +367,7 @@ std::unique_ptr<FrameOutput> XWindow::deepColourOutput(int width, int height) {
             std::max(pixels, static_cast<std::size_t>(screen.width) * screen.height));
     }
     return std::make_unique<DeepColour>(link_->display, link_->window, link_->attributes.visual,
-                                        *link_->deepColour, width, height);
+                                        *link_->deepColour, workers, width, height);
 }
 
 }  // namespace wordsearch

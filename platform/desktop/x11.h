@@ -11,6 +11,8 @@
 
 namespace wordsearch {
 
+class Workers;
+
 /// Has X's errors kept for the window that XWindow watches, and a lost connection end the game with
 /// its one line. Called before SDL's start, so that SDL hands errors on to these and puts them back
 /// as it ends.
@@ -44,8 +46,9 @@ public:
     /// Throws when the window is gone or the display refused a request.
     void throwTrouble() const;
 
-    /// Converts frames of that size to 30-bit pixels and puts only what changed on the window.
-    std::unique_ptr<FrameOutput> deepColourOutput(int width, int height);
+    /// Converts frames of that size to 30-bit pixels and puts only what changed on the window. The
+    /// frame's workers share the conversion.
+    std::unique_ptr<FrameOutput> deepColourOutput(int width, int height, Workers& workers);
 
 private:
     std::unique_ptr<Link> link_;

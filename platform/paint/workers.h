@@ -1,7 +1,8 @@
-// A few threads that decode and scale pictures away from the game's thread: for the painter, and at
-// start for the check of the shipped files, which reads each of them whole. The label font is read
-// on a thread of its own (see AssetFolder). Work is of three kinds, served in this order, so that a
-// frame never waits behind work for a later one.
+// A few threads that take work off the game's thread: decoding and scaling the painter's pictures,
+// converting frames for a screen whose pixels SDL does not make, and at start checking the shipped
+// files, which reads each of them whole. The label font is read on a thread of its own (see
+// AssetFolder). Work is of three kinds, served in this order, so that a frame never waits behind
+// work for a later one.
 #pragma once
 
 #include <array>

@@ -6,13 +6,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export root
 
 declare -A packages=(
-  [game]="g++ make cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxcb1-dev libcairo2-dev
+  [game]="g++ make cmake pkg-config libsdl2-dev libx11-dev libx11-xcb-dev libxext-dev libxcb1-dev libcairo2-dev
           libfontconfig-dev libfreetype-dev libexpat1-dev libpng-dev zlib1g-dev libzstd-dev
           fonts-liberation"
   [java]="default-jdk-headless"
   [test]="ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libxtst-dev libxdamage-dev"
-  [window]="xvfb xdotool x11-utils imagemagick fontconfig openbox"
+  [window]="xvfb xauth xdotool x11-utils imagemagick fontconfig openbox"
   [bench]="xvfb openbox sgt-puzzles"
   [tiled]="tiled imagemagick"
   [lint]="clang-format clang-tidy shellcheck"

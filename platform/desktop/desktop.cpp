@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,7 +60,9 @@ public:
         paintIfDue();
         // A damaged file or a missing font must end the game before a board can be played.
         shippedFilesChecked.get();
-        assets_.waitForFonts();
+        if (!assets_.waitForFonts([this](auto longest) { return hearWhileFontsLoad(longest); })) {
+            return;
+        }
         while (!controller_.ended()) {
             paintIfDue();
             SDL_Event event;
@@ -111,6 +114,35 @@ private:
         return SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds));
     }
 
+    // The menu is on the screen, but the labels of what a tap opens wait for their font. The window
+    // still hears its close button, the host's quit and the keys, with which a player leaves the
+    // menu; a tap would open a screen only once the font came, long after it was made, so it
+    // does nothing.
+    bool hearWhileFontsLoad(std::optional<std::chrono::milliseconds> longest) {
+        SDL_Event event;
+        const int any = longest ? SDL_WaitEventTimeout(&event, static_cast<int>(longest->count()))
+                                : SDL_WaitEvent(&event);
+        for (int more = any; more; more = SDL_PollEvent(&event)) {
+            advance();
+            if (!isTouch(event)) handle(event);
+        }
+        advance();
+        paintIfDue();
+        return !controller_.ended();
+    }
+
+    static bool isTouch(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: return true;
+            default: return false;
+        }
+    }
+
     void handle(const SDL_Event& event) {
         window_->handle(event);
         input_.handle(event, {window_->size(), window_->hasFocus()});
@@ -131,12 +163,13 @@ private:
     // First of all: libraries that fork as SDL starts (D-Bus does) must find no other thread.
     Video video_;
     const std::filesystem::path assetFolder_;
-    // A picture decoded for a frame that showed stand-ins wakes the loop with an event of its own.
-    const Uint32 pictureDecoded_ = SDL_RegisterEvents(1);
-    AssetFolder assets_{assetFolder_, [event = pictureDecoded_] {
-                            SDL_Event decoded{.type = event};
-                            SDL_PushEvent(&decoded);
-                        }};
+    const Uint32 wakeEvent_ = SDL_RegisterEvents(1);
+    // A picture decoded for a frame that showed stand-ins, and a font that has come, wake the loop.
+    const std::function<void()> wake_ = [event = wakeEvent_] {
+        SDL_Event woken{.type = event};
+        SDL_PushEvent(&woken);
+    };
+    AssetFolder assets_{assetFolder_, wake_, wake_};
     std::optional<Window> window_;
     Painter painter_{assets_};
     Controller controller_{assets_};

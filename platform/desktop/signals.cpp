@@ -1,5 +1,6 @@
 #include "platform/desktop/signals.h"
 
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -15,23 +16,18 @@ namespace {
 std::array<char, 512> deadlineLine{};
 std::atomic<std::size_t> deadlineLength = 0;
 
-// Straight to the system, as the signal's own default would end the process: even _exit runs the
-// sanitizers' checks for the end of a game, which would find a loader or a worker mid-task.
-[[noreturn]] void endProcess(int status) {
-    syscall(SYS_exit_group, status);
-    std::abort();  // Not reached: the system does not refuse an end.
-}
+std::atomic<int> connectionToShut = -1;
 
 // Only calls that are safe in a handler: the process may be anywhere, inside Xlib or malloc.
 // A request to end is granted with success, as SDL's quit event would grant it.
 void endAtOnce(int /*signal*/) {
-    endProcess(EXIT_SUCCESS);
+    endProcessNow(EXIT_SUCCESS);
 }
 
 void endWithDeadlineLine(int /*signal*/) {
     const ssize_t written = write(STDERR_FILENO, deadlineLine.data(), deadlineLength);
     (void)written;  // Nothing is left to be done about a line that could not be written.
-    endProcess(EXIT_FAILURE);
+    endProcessNow(EXIT_FAILURE);
 }
 
 struct sigaction handledBy(void (*handler)(int)) {
@@ -42,6 +38,17 @@ struct sigaction handledBy(void (*handler)(int)) {
 }
 
 }  // namespace
+
+void endProcessNow(int status) {
+    // The server takes the window down as soon as it reads the end of the connection.
+    if (const int connection = connectionToShut; connection >= 0) shutdown(connection, SHUT_RDWR);
+    syscall(SYS_exit_group, status);
+    std::abort();  // Not reached: the system does not refuse an end.
+}
+
+void shutAtEnd(int connection) {
+    connectionToShut = connection;
+}
 
 SignalsEndTheGame::SignalsEndTheGame() : found_{{{.signal = SIGTERM}, {.signal = SIGINT}}} {
     for (Found& found : found_) sigaction(found.signal, nullptr, &found.action);
@@ -69,7 +76,8 @@ SignalsEndTheGame::~SignalsEndTheGame() {
 }
 
 Deadline::Deadline(const SignalsEndTheGame& signals, std::chrono::seconds limit,
-                   std::string_view line) {
+                   std::string_view line)
+    : limit_(limit) {
     if (!signals.taken()) return;
     sigaction(SIGALRM, nullptr, &previous_);
     if (previous_.sa_handler != SIG_DFL) return;
@@ -81,6 +89,10 @@ Deadline::Deadline(const SignalsEndTheGame& signals, std::chrono::seconds limit,
     sigaction(SIGALRM, &ending, nullptr);
     alarm(static_cast<unsigned>(limit.count()));
     armed_ = true;
+}
+
+void Deadline::renew() const {
+    if (armed_) alarm(static_cast<unsigned>(limit_.count()));
 }
 
 Deadline::~Deadline() {

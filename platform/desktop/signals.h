@@ -38,7 +38,7 @@ private:
 
 /// While it lives, ends the game with `line` and failure once `limit` has passed: for a start that
 /// waits on an answer that a live system gives in a moment. Only where `signals` were taken, since
-/// its alarm is the process's own; elsewhere it does nothing.
+/// its alarm is the process's own; elsewhere it does nothing. One lives at a time.
 class Deadline {
 public:
     Deadline(const SignalsEndTheGame& signals, std::chrono::seconds limit, std::string_view line);
@@ -46,9 +46,23 @@ public:
     Deadline& operator=(const Deadline&) = delete;
     ~Deadline();
 
+    /// The answer came: the whole limit again, for the next wait.
+    void renew() const;
+
 private:
     bool armed_ = false;
+    std::chrono::seconds limit_;
     struct sigaction previous_ {};
 };
+
+/// Ends the process at once, straight through the system, as a signal's own default would: even
+/// _exit runs the sanitizers' checks for the end of a game, which would find a loader or a worker
+/// mid-task. Safe in a signal handler. The connection to the display, if one is named, is shut
+/// first, so that the window leaves the screen even where a thread holds the process back (one
+/// that waits in the kernel for a mount that never answers).
+[[noreturn]] void endProcessNow(int status);
+
+/// The connection that endProcessNow shuts; -1 for none.
+void shutAtEnd(int connection);
 
 }  // namespace wordsearch

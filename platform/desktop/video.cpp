@@ -1,15 +1,13 @@
 #include "platform/desktop/video.h"
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/desktop/display_connection.h"
 #include "platform/desktop/running_game.h"
 #include "platform/desktop/x11.h"
 
@@ -24,34 +22,6 @@ constexpr int titleBarHeight = 40;
 // not in this time has stopped (a stopped server, a stalled forwarded connection), and the player
 // would be left with neither a window nor a word.
 constexpr std::chrono::seconds displayAnswerLimit{30};
-
-std::string displayName() {
-    const char* name = SDL_getenv("DISPLAY");
-    return name ? std::string("DISPLAY is \"") + name + '"' : "DISPLAY is not set";
-}
-
-// Xlib gives no reason when it cannot connect, so the reason is asked of the connection beneath
-// it, in its own words. SDL's are the reason where the display did answer.
-std::string whyNoConnection(const std::string& sdlError) {
-    if (!SDL_getenv("DISPLAY")) return "";
-    errno = 0;
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    const int error = xcb_connection_has_error(connection);
-    const int connectError = errno;
-    xcb_disconnect(connection);
-    switch (error) {
-        case 0: return sdlError;
-        case XCB_CONN_ERROR:
-            return connectError == 0
-                       ? "cannot connect"
-                       : std::string("cannot connect: ") + std::strerror(connectError);
-        case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
-        case XCB_CONN_CLOSED_PARSE_ERR: return "not the name of a display";
-        case XCB_CONN_CLOSED_INVALID_SCREEN: return "the display has no such screen";
-        default: return "the connection failed with xcb's error " + std::to_string(error);
-    }
-}
 
 }  // namespace
 
@@ -82,17 +52,17 @@ Video::Video() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     int started = 0;
     {
-        const Deadline answered(signals_, displayAnswerLimit,
-                                "error: the display gave no answer within " +
-                                    std::to_string(displayAnswerLimit.count()) +
-                                    " seconds: " + displayName());
+        const Deadline answered = answering();
+        // SDL's own words ("x11 not available") name neither the display nor why.
+        if (const std::optional<std::string> why = whyNoConnection()) {
+            throw std::runtime_error("no display to open a window on: " + displayName() + ": " +
+                                     *why);
+        }
         started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
-    // SDL's own words ("x11 not available") name neither the display nor why.
     if (started != 0) {
-        const std::string why = whyNoConnection(SDL_GetError());
         throw std::runtime_error("no display to open a window on: " + displayName() +
-                                 (why.empty() ? "" : ": " + why));
+                                 (SDL_getenv("DISPLAY") ? std::string(": ") + SDL_GetError() : ""));
     }
 
     // On X11 this keeps OpenGL from loading. The other drivers cannot show a surface without it.
@@ -102,6 +72,12 @@ Video::Video() {
     SDL_StopTextInput();  // An input method would keep keys for itself.
     // On X11 they tell Input which keys are down as the focus comes.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+Deadline Video::answering() const {
+    return {signals_, displayAnswerLimit,
+            "error: the display gave no answer within " +
+                std::to_string(displayAnswerLimit.count()) + " seconds: " + displayName()};
 }
 
 SDL_Point Video::openingSize() const {

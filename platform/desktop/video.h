@@ -16,6 +16,10 @@ public:
     Video& operator=(const Video&) = delete;
     ~Video() = default;
 
+    /// Bounds a wait for the display's answer until the window's first frame is on the screen: a
+    /// display that has stopped answering ends the game with a line that names it.
+    Deadline answering() const;
+
     /// 768 by 1024, or the largest size of that shape that fits the screen with its title bar.
     SDL_Point openingSize() const;
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace wordsearch {
 namespace {
@@ -87,8 +88,9 @@ private:
 
 }  // namespace
 
-Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size, Workers& workers)
-    : workers_(workers) {
+Window::Window(const Video& video, const std::string& title, SDL_Point size, Workers& workers)
+    : video_(video), workers_(workers) {
+    const Deadline answering = video.answering();
     // Hidden until it has the game's names, which a window manager reads as it is shown.
     window_.reset(SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
@@ -114,6 +116,8 @@ Window::Window(const Video& /*video*/, const std::string& title, SDL_Point size,
                                      "-bit colour: the game draws on " + drawn + " bits");
         }
         xWindow_->name(className, title);
+        // Hidden still where the game was asked to end meanwhile; it ends at its first events.
+        if (!xWindow_->map(answering)) return;
     }
     SDL_ShowWindow(window_.get());
 }
@@ -158,6 +162,16 @@ Size Window::frameSize() const {
 }
 
 void Window::show(Controller& controller, Painter& painter) {
+    if (std::exchange(shownOnce_, true)) {
+        showFrame(controller, painter);
+        return;
+    }
+    // The opening ends once the first frame is on the screen.
+    const Deadline answering = video_.answering();
+    showFrame(controller, painter);
+}
+
+void Window::showFrame(Controller& controller, Painter& painter) {
     // Pictures are scaled on the workers while SDL makes a surface of a new size.
     painter.prepare(controller);
     FrameOutput& frame = output();

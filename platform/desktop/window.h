@@ -19,8 +19,9 @@ namespace wordsearch {
 /// SDL's window, under the game's own name, and the frames it shows.
 class Window {
 public:
-    /// Opens at `size` on the screen that `video` leads to. The frame's workers convert frames for
-    /// a screen whose pixels are not the painter's.
+    /// Opens at `size`, and is shown once a window manager, if there is one, has put it on the
+    /// screen. Until its first frame is there, `video` bounds each wait for the display. The
+    /// frame's workers convert frames for a screen whose pixels are not the painter's.
     Window(const Video& video, const std::string& title, SDL_Point size, Workers& workers);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -56,7 +57,12 @@ private:
     FrameOutput& output();
     void throwTrouble() const;
 
+    /// Paints the frame and shows it.
+    void showFrame(Controller& controller, Painter& painter);
+
+    const Video& video_;
     Workers& workers_;
+    bool shownOnce_ = false;
     Handle<SDL_Window, SDL_DestroyWindow> window_;
     /// On X11. Before SDL's window goes, what X did to it is put right.
     std::unique_ptr<XWindow> xWindow_;

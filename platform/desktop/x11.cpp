@@ -1,5 +1,6 @@
 #include "platform/desktop/x11.h"
 
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,9 +18,12 @@
 
 #include "engine/log.h"
 #include "platform/desktop/deep_colour.h"
+#include "platform/desktop/display_connection.h"
+#include "platform/desktop/running_game.h"
 
 // Last: Xlib's macros would clash with names in the headers above.
 #include <SDL_syswm.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
@@ -26,6 +31,13 @@ namespace wordsearch {
 namespace {
 
 constexpr int deepColourDepth = 30;
+// A window manager maps a window in milliseconds, in seconds on a loaded machine. One that has not
+// asked again and again for this long never will, and the player would see nothing.
+constexpr std::chrono::seconds windowManagerLimit{30};
+constexpr std::chrono::milliseconds firstAskAgain{250};
+constexpr std::chrono::seconds lastAskAgain{4};
+// How soon the host's quit is seen while the window waits to be shown.
+constexpr std::chrono::milliseconds quitLook{100};
 // Pixels of a change that goes through the connection rather than through shared memory: about a
 // tenth of a frame of 768 by 1024.
 constexpr int largestPlainPut = 80'000;
@@ -72,9 +84,18 @@ int keepXError(Display* display, XErrorEvent* error) {
 // A lost connection cannot be carried back to the frame loop: SDL goes on dispatching what Xlib had
 // queued, and reads answers that can no longer come, or waits for them in a loop that Xlib would
 // spin for ever. So the game ends here, with its one line, as Xlib would end it with several.
-int endOnXConnectionLost(Display* /*display*/) {
-    logLine("error", "the connection to the display was lost");
-    std::_Exit(EXIT_FAILURE);
+int endOnXConnectionLost(Display* display) {
+    // xcb closes the connection itself where it cannot hold what the server sent.
+    logLine("error",
+            xcb_connection_has_error(XGetXCBConnection(display)) == XCB_CONN_CLOSED_MEM_INSUFFICIENT
+                ? "out of memory for what the display sent: the connection to it is closed"
+                : "the connection to the display was lost");
+    endProcessNow(EXIT_FAILURE);
+}
+
+Bool isMapNotify(Display* /*display*/, XEvent* event, XPointer window) {
+    return static_cast<Bool>(event->type == MapNotify &&
+                             event->xmap.window == *reinterpret_cast<::Window*>(window));
 }
 
 // A window begins with a clean record: in a process that plays again, the last game's window and
@@ -288,9 +309,12 @@ std::unique_ptr<XWindow> XWindow::of(SDL_Window& window) {
     return std::make_unique<XWindow>(std::move(link));
 }
 
-XWindow::XWindow(std::unique_ptr<Link> link) : link_(std::move(link)) {}
+XWindow::XWindow(std::unique_ptr<Link> link) : link_(std::move(link)) {
+    shutAtEnd(ConnectionNumber(link_->display));
+}
 
 XWindow::~XWindow() {
+    shutAtEnd(-1);
     xTrouble.windowLetGo = true;
     // SDL hides a window before it destroys it, and waits for X to say that it is unmapped; of a
     // window that is gone already X says nothing more, so the game says it in X's place.
@@ -320,6 +344,41 @@ void XWindow::name(const std::string& className, const std::string& title) {
         XSetWMName(link_->display, link_->window, &text);
         XSetWMIconName(link_->display, link_->window, &text);
         XFree(text.value);
+    }
+}
+
+bool XWindow::map(const Deadline& answering) {
+    using Clock = std::chrono::steady_clock;
+    Display* const display = link_->display;
+    const auto giveUp = Clock::now() + windowManagerLimit;
+    auto nextAsk = Clock::now();
+    std::chrono::milliseconds sinceAsked = firstAskAgain;
+    for (;;) {
+        if (Clock::now() >= nextAsk) {
+            // A window manager that was still starting may have let the last request go.
+            XMapRaised(display, link_->window);
+            XSync(display, False);
+            answering.renew();
+            nextAsk = Clock::now() + sinceAsked;
+            sinceAsked = std::min<std::chrono::milliseconds>(2 * sinceAsked, lastAskAgain);
+        }
+        XEvent mapped;
+        if (XCheckIfEvent(display, &mapped, isMapNotify,
+                          reinterpret_cast<XPointer>(&link_->window))) {
+            return true;
+        }
+        if (quitRequested()) return false;
+        const auto now = Clock::now();
+        if (now >= giveUp) {
+            throw std::runtime_error("the window was never shown: " + displayName() +
+                                     ": no window manager put it on the screen within " +
+                                     std::to_string(windowManagerLimit.count()) + " seconds");
+        }
+        // Woken by what the display sends; and now and then, for the host's quit.
+        pollfd connection{.fd = ConnectionNumber(display), .events = POLLIN, .revents = 0};
+        const auto rest = std::min({nextAsk, giveUp, now + quitLook}) - now;
+        poll(&connection, 1,
+             static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(rest).count()));
     }
 }
 

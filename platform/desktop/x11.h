@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/desktop/frame_output.h"
+#include "platform/desktop/signals.h"
 
 namespace wordsearch {
 
@@ -35,6 +36,12 @@ public:
     /// Gives the window the game's class and title, in the words that X's own programs read
     /// whatever the locale. Before the window is shown, since a window manager reads them then.
     void name(const std::string& className, const std::string& title);
+
+    /// Maps the window and waits until X says that it is on the screen, as SDL would wait for ever:
+    /// a window manager that is still starting may never act on the request, so it is made again
+    /// now and then, each time renewing `answering` once the display has answered. False where
+    /// the game was asked to end meanwhile; throws, saying so, where no window manager shows it.
+    bool map(const Deadline& answering);
 
     /// Bits of colour in each of the window's pixels.
     int depth() const;

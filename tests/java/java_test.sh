@@ -43,6 +43,31 @@ interrupt() {
   [[ $(<out) == 'ad load' && $(grep -c startApplication err) == 1 ]]
 }
 
+# Ctrl-C and SIGTERM end a game that waits for a font folder that never answers at once, and well:
+# the JVM's shutdown hook asks the game to quit.
+font_wait() {
+  mkdir fonts
+  cp "$(fc-match -f '%{file}' 'Liberation Sans:bold')" fonts/
+  mkfifo fonts/AAA-Stalled.ttf # Read as a font, it waits for a writer that never comes.
+  echo "<fontconfig><dir>$work/fonts</dir><cachedir>$work/cache</cachedir></fontconfig>" >fonts.conf
+  local signal status
+  for signal in INT TERM; do
+    : >err # The last game's line is not this one's.
+    FONTCONFIG_FILE=$work/fonts.conf env --default-signal=INT \
+      "$java" -Xcheck:jni -Djava.library.path="$build" -jar "$build/wordsearch.jar" >out 2>err &
+    local deadline=$((SECONDS + 40))
+    until grep -q "^wait: Arial-BoldMT: the system's font folders are slow" err; do
+      kill -0 $!
+      ((SECONDS < deadline)) || { echo "gave up waiting for the game to wait for its font" && exit 1; }
+      sleep 0.05
+    done
+    kill "-$signal" $!
+    status=0
+    wait $! || status=$?
+    ((status == 0)) || { echo "SIG$signal: status $status" && exit 1; }
+  done
+}
+
 second_game() {
   "$java" -Xcheck:jni -Djava.library.path="$build" \
     -cp "$build/wordsearch.jar:$(dirname "$probe")/probe.jar" SecondGame >out 2>err

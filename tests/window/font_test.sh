@@ -87,3 +87,17 @@ placeWindow
 xdotool key space
 ended 0
 [[ $(grep -c '^wait:' "$scratch/err") == 1 ]]
+
+# While it waits for its font, the window still hears the player: a tap on Play opens nothing, and
+# the window manager's close button (openbox's Alt+F4) ends the game at once, and well. The window
+# manager reads the system's fonts, and the game a font folder made anew, since fontconfig's cache
+# now lists the last one.
+unset FONTCONFIG_FILE
+WINDOW_MANAGER=openbox openDisplay 24
+rm -rf "${scratch:?}/fifo"
+fonts fifo
+waiting "$game"
+placeWindow
+click 384 556
+xdotool windowactivate --sync "$window" key alt+F4
+ended 0

@@ -4,6 +4,8 @@
 #             game at once, with success, while it waits for the display's first answer
 #   playing   the server is stopped while the game shows its menu: SIGTERM ends it all the same
 #   missing   no display at DISPLAY: the game ends with 1 and a line that names DISPLAY and why
+#   refused   a display that refuses the game's connection: the same, in the server's own words,
+#             and no line of Xlib's
 set -euo pipefail
 case=$1 game=$2 assets=$3
 # shellcheck source=tests/window/screen.sh
@@ -82,6 +84,22 @@ UNSET DISPLAY is not set
 nonsense:0 DISPLAY is "nonsense:0": cannot connect
 CASES
     ((failures == 0))
+    ;;
+  refused)
+    command -v xauth >/dev/null ||
+      { echo "xauth is missing: scripts/packages.sh's window group (package xauth)" && exit 1; }
+    # It takes only those who hold its cookie, which the game does not.
+    xauth -q -f "$scratch/cookies" add :0 MIT-MAGIC-COOKIE-1 "$(mcookie)"
+    Xvfb -displayfd 3 -auth "$scratch/cookies" -screen 0 768x1064x24 3>"$scratch/display" \
+      2>/dev/null &
+    await grep -q . "$scratch/display"
+    display=:$(<"$scratch/display")
+    status=0
+    DISPLAY=$display XAUTHORITY=$scratch/none "$game" 2>"$scratch/err" || status=$?
+    ((status == 1)) || fail "ended with $status"
+    printf '%s\n' 'main: startApplication' "error: no display to open a window on: DISPLAY is \"$display\": \
+the display refused the connection: Authorization required, but no authorization protocol \
+specified" | diff - "$scratch/err" || fail "said otherwise"
     ;;
   *) echo "no such case: $case" && exit 2 ;;
 esac

@@ -176,9 +176,10 @@ public:
     void add(std::string_view packed) override {
         stream_.next_in = reinterpret_cast<const Bytef*>(packed.data());
         stream_.avail_in = static_cast<uInt>(packed.size());
+        // A piece that fills may leave more output within zlib, until the stream's end, which
+        // comes with all of it.
         bool full = false;
-        while (stream_.avail_in > 0 || full) {
-            if (ended_) damaged("more follows the end of the stream");
+        while (!ended_ && (stream_.avail_in > 0 || full)) {
             std::array<char, pieceBytes> piece{};
             stream_.next_out = reinterpret_cast<Bytef*>(piece.data());
             stream_.avail_out = static_cast<uInt>(piece.size());
@@ -191,6 +192,7 @@ public:
             ended_ = status == Z_STREAM_END;
             if (status == Z_BUF_ERROR && !full) break;
         }
+        if (ended_ && stream_.avail_in > 0) damaged("more follows the end of the stream");
     }
 
     void finish() override {
@@ -221,9 +223,10 @@ public:
             ZSTD_outBuffer output{piece.data(), piece.size(), 0};
             const std::size_t left = ZSTD_decompressStream(context_.get(), &output, &input);
             if (ZSTD_isError(left)) damaged(ZSTD_getErrorName(left));
-            full = output.pos == output.size;
-            next_.add({piece.data(), output.pos});
             whole_ = left == 0;
+            // At a frame's end all is out; a piece that fills before may leave more within zstd.
+            full = output.pos == output.size && !whole_;
+            next_.add({piece.data(), output.pos});
         }
     }
 

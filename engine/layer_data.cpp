@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/quote.h"
+#include "engine/text.h"
 
 namespace wordsearch {
 namespace {
@@ -23,26 +24,8 @@ constexpr std::size_t pieceBytes = 4096;
 // its content is smaller. zstd's own tool asks for 2 MiB at most unless told otherwise.
 constexpr int largestZstdWindowLog = 23;
 
-constexpr std::string_view blanks = " \t\r\n";
 constexpr std::string_view base64Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-bool isBlank(char c) {
-    return blanks.find(c) != std::string_view::npos;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// The bytes of the UTF-8 character that the text begins with, as far as the text goes.
-std::size_t characterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return std::min(length, text.size());
-}
 
 }  // namespace
 
@@ -257,8 +240,9 @@ public:
             }
             const std::size_t value = base64Digits.find(c);
             if (value == std::string_view::npos || padding_ > 0) {
+                const std::size_t length = firstCodePoint(text.substr(at)).length;
                 throw LayerError("a layer's data is not base64: it holds " +
-                                 quoted(text.substr(at, characterLength(text.substr(at)))));
+                                 quoted(text.substr(at, std::max<std::size_t>(length, 1))));
             }
             bits_ = bits_ << 6U | value;
             held_ += 6;

@@ -17,6 +17,7 @@
 
 #include "engine/layer_data.h"
 #include "engine/quote.h"
+#include "engine/text.h"
 
 namespace wordsearch {
 namespace {
@@ -40,7 +41,6 @@ constexpr std::int64_t largestTileNumber = 0x0FFF'FFFF;
 // character of XML 1.0 can be mistaken for it.
 constexpr char namespaceMark = '\x01';
 
-constexpr std::string_view blanks = " \t\r\n";
 constexpr const char* oneTileSet = "only one embedded tile set with one picture can be read";
 
 // What an element is to the reader, which decides what may stand in it.
@@ -257,12 +257,6 @@ std::string_view inWords(XML_Error fault) {
     const auto known =
         std::ranges::find(xmlFaults, fault, &std::pair<XML_Error, std::string_view>::first);
     return known != std::end(xmlFaults) ? known->second : XML_ErrorString(fault);
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 // A whole number in decimal amid blanks. One too long for any integer stands as the largest or the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/quote.h"
 
 namespace wordsearch {
 
@@ -19,8 +20,9 @@ struct Font {
 /// A file or font that is missing or unusable. The game cannot go on without it.
 class AssetError : public std::runtime_error {
 public:
+    /// The file's name is escaped, since a file may be named anything, and the line stays one.
     AssetError(const std::string& file, const std::string& cause)
-        : std::runtime_error(file + ": " + cause) {}
+        : std::runtime_error(shownPath(file) + ": " + cause) {}
     /// A line worded already, as on another thread.
     explicit AssetError(const std::string& line) : std::runtime_error(line) {}
 };

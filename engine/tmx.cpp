@@ -540,7 +540,7 @@ private:
             return assets_.pictureSize(picture);
         } catch (const AssetError& error) {
             std::string_view cause = error.what();
-            const std::string path = assets_.pathOf(picture) + ": ";
+            const std::string path = shownPath(assets_.pathOf(picture)) + ": ";
             if (cause.starts_with(path)) cause.remove_prefix(path.size());
             fail("its picture " + quoted(picture) + " cannot be read: " + shown(cause, 200));
         }

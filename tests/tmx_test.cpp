@@ -277,6 +277,12 @@ TEST(TileMaps, EveryRefusalIsOneLineThatNamesTheMap) {
          R"("0\u009B2J\t\\" is not a tile number)"},
         {replaced(goodMap, "2,2,0", "2,2,0" + std::string(1000, 'x')),
          R"("0xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..." is not a tile number)"},
+        // Nothing that breaks the line, turns it around or shows nothing goes out as it is.
+        {replaced(
+             goodMap, "tiles.png",
+             "a\u2028b\u2029c\u202Ad\u202Ee\u2066f\u2069g\u200Bh\u200Fi\u2060j\uFEFFk\U000E0041"
+             ".png"),
+         R"(its picture "a\u2028b\u2029c\u202Ad\u202Ee\u2066f\u2069g\u200Bh\u200Fi\u2060j\uFEFFk\U000E0041.png")"},
     };
     FakeAssets assets;
     for (const auto& refused : cases) {
@@ -288,6 +294,17 @@ TEST(TileMaps, EveryRefusalIsOneLineThatNamesTheMap) {
             EXPECT_LT(std::string_view(error.what()).size(), 200U) << error.what();
         }
     }
+
+    // The map's own name is escaped as a quote is, whether the map or its file is refused.
+    const std::string name = "new\nline\t\x1B\xFF\u202E.tmx";
+    const std::string shownName = R"(/game/new\nline\t\u001B\xFF\u202E.tmx: )";
+    assets.files[name] = "<tiles/>";
+    EXPECT_THAT([&] { readTmx(assets, name); },
+                testing::ThrowsMessage<AssetError>(
+                    testing::StrEq(shownName + "not a tile map: it holds <tiles>, not <map>")));
+    assets.files.erase(name);
+    EXPECT_THAT([&] { readTmx(assets, name); }, testing::ThrowsMessage<AssetError>(testing::StrEq(
+                                                    shownName + "No such file or directory")));
 }
 
 TEST(TileMaps, AMutatedTileMapIsEitherRefusedWithOneLineOrRead) {

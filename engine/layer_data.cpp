@@ -3,6 +3,7 @@
 #define ZLIB_CONST
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include <array>
 #include <charconv>
@@ -150,7 +151,11 @@ private:
 class Inflated : public Stage {
 public:
     explicit Inflated(Stage& next) : next_(next) {
-        if (inflateInit2(&stream_, MAX_WBITS + 32) != Z_OK) throw LayerError("zlib cannot start");
+        const int status = inflateInit2(&stream_, MAX_WBITS + 32);
+        if (status != Z_OK) {
+            throw LayerError(std::string("zlib cannot start: ") + zError(status) +
+                             (stream_.msg ? std::string(": ") + stream_.msg : ""));
+        }
     }
     ~Inflated() override { inflateEnd(&stream_); }
     Inflated(const Inflated&) = delete;
@@ -192,10 +197,11 @@ private:
 class Unzstd : public Stage {
 public:
     explicit Unzstd(Stage& next) : next_(next), context_(ZSTD_createDCtx(), ZSTD_freeDCtx) {
-        if (!context_ || ZSTD_isError(ZSTD_DCtx_setParameter(context_.get(), ZSTD_d_windowLogMax,
-                                                             largestZstdWindowLog))) {
-            throw LayerError("zstd cannot start");
-        }
+        // zstd makes no context only where it finds no memory for one.
+        if (!context_) cannotStart(ZSTD_getErrorString(ZSTD_error_memory_allocation));
+        const std::size_t set =
+            ZSTD_DCtx_setParameter(context_.get(), ZSTD_d_windowLogMax, largestZstdWindowLog);
+        if (ZSTD_isError(set)) cannotStart(ZSTD_getErrorName(set));
     }
 
     void add(std::string_view packed) override {
@@ -219,6 +225,10 @@ public:
     }
 
 private:
+    [[noreturn]] static void cannotStart(const char* why) {
+        throw LayerError(std::string("zstd cannot start: ") + why);
+    }
+
     Stage& next_;
     std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context_;
     bool whole_ = false;

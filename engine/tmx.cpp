@@ -580,8 +580,11 @@ private:
                     " are not supported");
         // The sizes are bounded, so this is small; a layer that runs on is stopped at once.
         layer_.tiles.reserve(expectedTiles());
-        decoder_ = std::make_unique<LayerDecoder>(format->packing, expectedTiles(),
-                                                  [this](std::int64_t tile) { addTile(tile); });
+        // A decoder that cannot start, short of memory, refuses the map as damaged data does.
+        decoded([&] {
+            decoder_ = std::make_unique<LayerDecoder>(format->packing, expectedTiles(),
+                                                      [this](std::int64_t tile) { addTile(tile); });
+        });
         runs_ = 0;
         inRun_ = false;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/tmx.h"
+#include "tests/failing_decoder_start.h"
 #include "tests/good_map.h"
 
 namespace wordsearch {
@@ -88,6 +89,25 @@ TEST(TileMaps, EveryLayerFormatThatTiledSavesIsReadAlike) {
         map.replace(data, map.find("</data>") - data,
                     "<data " + std::string(attributes) + ">\n   " + std::string(numbers) + "\n  ");
         EXPECT_EQ(assets.read(map).layers.at(0).tiles, goodTiles) << attributes;
+    }
+}
+
+// Short of memory, a layer's decoder may not start: the map is refused with the library's reason.
+TEST(TileMaps, ALayerDecoderThatCannotStartRefusesTheMapWithItsLibrarysReason) {
+    const struct {
+        std::string_view attributes;
+        const char* cause;
+    } cases[] = {
+        {R"(encoding="base64" compression="zlib")", "zlib cannot start: insufficient memory"},
+        {R"(encoding="base64" compression="gzip")", "zlib cannot start: insufficient memory"},
+        {R"(encoding="base64" compression="zstd")",
+         "zstd cannot start: Allocation error : not enough memory"},
+    };
+    FakeAssets assets;
+    for (const auto& [attributes, cause] : cases) {
+        const std::string map = replaced(goodMap, R"(encoding="csv")", attributes);
+        const FailingDecoderStart failing;
+        EXPECT_THAT([&] { assets.read(map); }, failsWith(cause)) << attributes;
     }
 }
 

@@ -1,6 +1,7 @@
 // What nodes need to know about files and fonts in order to take their size.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,7 +39,9 @@ class Assets {
 public:
     virtual ~Assets() = default;
 
-    virtual std::string readText(const std::string& file) = 0;
+    /// The file's bytes. One of more than `largest` is refused without being read further than a
+    /// byte past them.
+    virtual std::string readText(const std::string& file, std::size_t largest) = 0;
     /// The file's full path, by which messages name it.
     virtual std::string pathOf(const std::string& file) const = 0;
     /// The picture's size at one pixel a unit.

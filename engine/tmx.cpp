@@ -349,7 +349,7 @@ public:
           parser_(XML_ParserCreateNS(nullptr, namespaceMark), XML_ParserFree) {}
 
     TileMapData read() {
-        const std::string text = assets_.readText(file_);
+        const std::string text = assets_.readText(file_, largestMapFile);
         require(text.size() <= largestMapFile, "too large: " + std::to_string(text.size()) +
                                                    " bytes; at most " +
                                                    std::to_string(largestMapFile));

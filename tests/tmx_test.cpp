@@ -19,10 +19,10 @@ namespace {
 
 const std::vector<int> goodTiles{1, 2, 1, 2, 2, 0};
 
-// Maps as text, and one picture of two tiles side by side.
+// Maps as text, whatever their size, and one picture of two tiles side by side.
 class FakeAssets : public Assets {
 public:
-    std::string readText(const std::string& file) override {
+    std::string readText(const std::string& file, std::size_t /*largest*/) override {
         const auto found = files.find(file);
         if (found == files.end()) throw AssetError(pathOf(file), "No such file or directory");
         return found->second;

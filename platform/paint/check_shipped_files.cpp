@@ -17,7 +17,9 @@ class CheckedFolder : public Assets {
 public:
     explicit CheckedFolder(const std::filesystem::path& folder) : folder_(folder) {}
 
-    std::string readText(const std::string& file) override { return readAssetFile(folder_ / file); }
+    std::string readText(const std::string& file, std::size_t largest) override {
+        return readAssetFile(folder_ / file, largest);
+    }
     std::string pathOf(const std::string& file) const override { return folder_ / file; }
     // Each picture is checked whole once the maps are read.
     Size pictureSize(const std::string& picture) override {

@@ -109,7 +109,7 @@ TEST_F(AssetFile, IsReadWholeUpToItsLimitAndNoFurther) {
 // Refused as soon as it is seen to pass the reader's limit, not read whole first.
 TEST_F(AssetFile, AMapPastItsLimitIsRefusedUnread) {
     const fs::path map = folder / "map.tmx";
-    std::ofstream{map};
+    write(map, "");
     fs::resize_file(map, largestAssetFile + 1);
     AssetFolder assets(folder);
     EXPECT_THAT([&] { readTmx(assets, "map.tmx"); },

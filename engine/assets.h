@@ -1,11 +1,13 @@
 // What nodes need to know about files and fonts in order to take their size.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/quote.h"
 
 namespace wordsearch {
 
@@ -19,8 +21,9 @@ struct Font {
 /// A file or font that is missing or unusable. The game cannot go on without it.
 class AssetError : public std::runtime_error {
 public:
+    /// The file's name is escaped, since a file may be named anything, and the line stays one.
     AssetError(const std::string& file, const std::string& cause)
-        : std::runtime_error(file + ": " + cause) {}
+        : std::runtime_error(shownPath(file) + ": " + cause) {}
     /// A line worded already, as on another thread.
     explicit AssetError(const std::string& line) : std::runtime_error(line) {}
 };
@@ -36,7 +39,9 @@ class Assets {
 public:
     virtual ~Assets() = default;
 
-    virtual std::string readText(const std::string& file) = 0;
+    /// The file's bytes. One of more than `largest` is refused without being read further than a
+    /// byte past them.
+    virtual std::string readText(const std::string& file, std::size_t largest) = 0;
     /// The file's full path, by which messages name it.
     virtual std::string pathOf(const std::string& file) const = 0;
     /// The picture's size at one pixel a unit.

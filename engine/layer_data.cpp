@@ -3,6 +3,7 @@
 #define ZLIB_CONST
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include <array>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "engine/quote.h"
+#include "engine/text.h"
 
 namespace wordsearch {
 namespace {
@@ -23,26 +25,8 @@ constexpr std::size_t pieceBytes = 4096;
 // its content is smaller. zstd's own tool asks for 2 MiB at most unless told otherwise.
 constexpr int largestZstdWindowLog = 23;
 
-constexpr std::string_view blanks = " \t\r\n";
 constexpr std::string_view base64Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-bool isBlank(char c) {
-    return blanks.find(c) != std::string_view::npos;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// The bytes of the UTF-8 character that the text begins with, as far as the text goes.
-std::size_t characterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return std::min(length, text.size());
-}
 
 }  // namespace
 
@@ -167,7 +151,11 @@ private:
 class Inflated : public Stage {
 public:
     explicit Inflated(Stage& next) : next_(next) {
-        if (inflateInit2(&stream_, MAX_WBITS + 32) != Z_OK) throw LayerError("zlib cannot start");
+        const int status = inflateInit2(&stream_, MAX_WBITS + 32);
+        if (status != Z_OK) {
+            throw LayerError(std::string("zlib cannot start: ") + zError(status) +
+                             (stream_.msg ? std::string(": ") + stream_.msg : ""));
+        }
     }
     ~Inflated() override { inflateEnd(&stream_); }
     Inflated(const Inflated&) = delete;
@@ -176,9 +164,10 @@ public:
     void add(std::string_view packed) override {
         stream_.next_in = reinterpret_cast<const Bytef*>(packed.data());
         stream_.avail_in = static_cast<uInt>(packed.size());
+        // A piece that fills may leave more output within zlib, until the stream's end, which
+        // comes with all of it.
         bool full = false;
-        while (stream_.avail_in > 0 || full) {
-            if (ended_) damaged("more follows the end of the stream");
+        while (!ended_ && (stream_.avail_in > 0 || full)) {
             std::array<char, pieceBytes> piece{};
             stream_.next_out = reinterpret_cast<Bytef*>(piece.data());
             stream_.avail_out = static_cast<uInt>(piece.size());
@@ -191,6 +180,7 @@ public:
             ended_ = status == Z_STREAM_END;
             if (status == Z_BUF_ERROR && !full) break;
         }
+        if (ended_ && stream_.avail_in > 0) damaged("more follows the end of the stream");
     }
 
     void finish() override {
@@ -207,10 +197,11 @@ private:
 class Unzstd : public Stage {
 public:
     explicit Unzstd(Stage& next) : next_(next), context_(ZSTD_createDCtx(), ZSTD_freeDCtx) {
-        if (!context_ || ZSTD_isError(ZSTD_DCtx_setParameter(context_.get(), ZSTD_d_windowLogMax,
-                                                             largestZstdWindowLog))) {
-            throw LayerError("zstd cannot start");
-        }
+        // zstd makes no context only where it finds no memory for one.
+        if (!context_) cannotStart(ZSTD_getErrorString(ZSTD_error_memory_allocation));
+        const std::size_t set =
+            ZSTD_DCtx_setParameter(context_.get(), ZSTD_d_windowLogMax, largestZstdWindowLog);
+        if (ZSTD_isError(set)) cannotStart(ZSTD_getErrorName(set));
     }
 
     void add(std::string_view packed) override {
@@ -221,9 +212,10 @@ public:
             ZSTD_outBuffer output{piece.data(), piece.size(), 0};
             const std::size_t left = ZSTD_decompressStream(context_.get(), &output, &input);
             if (ZSTD_isError(left)) damaged(ZSTD_getErrorName(left));
-            full = output.pos == output.size;
-            next_.add({piece.data(), output.pos});
             whole_ = left == 0;
+            // At a frame's end all is out; a piece that fills before may leave more within zstd.
+            full = output.pos == output.size && !whole_;
+            next_.add({piece.data(), output.pos});
         }
     }
 
@@ -233,6 +225,10 @@ public:
     }
 
 private:
+    [[noreturn]] static void cannotStart(const char* why) {
+        throw LayerError(std::string("zstd cannot start: ") + why);
+    }
+
     Stage& next_;
     std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context_;
     bool whole_ = false;
@@ -254,8 +250,9 @@ public:
             }
             const std::size_t value = base64Digits.find(c);
             if (value == std::string_view::npos || padding_ > 0) {
+                const std::size_t length = firstCodePoint(text.substr(at)).length;
                 throw LayerError("a layer's data is not base64: it holds " +
-                                 quoted(text.substr(at, characterLength(text.substr(at)))));
+                                 quoted(text.substr(at, std::max<std::size_t>(length, 1))));
             }
             bits_ = bits_ << 6U | value;
             held_ += 6;

@@ -1,55 +1,36 @@
 #include "engine/quote.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+
+#include "engine/text.h"
 
 namespace wordsearch {
 namespace {
 
-struct CodePoint {
-    char32_t value = 0;
-    std::size_t length = 0;  ///< Bytes; none where they are not UTF-8.
-};
-
-// Leaves out overlong forms, surrogates and code points past U+10FFFF.
-CodePoint firstCodePoint(std::string_view text) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned lead = byte(0);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length = 0;
-    char32_t point = 0;
-    unsigned least = 0x80;  // What the second byte may be.
-    unsigned most = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1FU;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0FU;
-        least = lead == 0xE0 ? 0xA0 : least;
-        most = lead == 0xED ? 0x9F : most;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07U;
-        least = lead == 0xF0 ? 0x90 : least;
-        most = lead == 0xF4 ? 0x8F : most;
-    } else {
-        return {};
-    }
-    if (text.size() < length) return {};
-    for (std::size_t next = 1; next < length; ++next) {
-        if (byte(next) < (next == 1 ? least : 0x80) || byte(next) > (next == 1 ? most : 0xBF)) {
-            return {};
-        }
-        point = point << 6U | (byte(next) & 0x3FU);
-    }
-    return {point, length};
-}
-
 // C0, DEL and C1: a terminal may act on any of them.
 bool isControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// What shows nothing of itself, turns the text around or breaks its line for a program that reads
+// Unicode: the code points that Unicode leaves unseen where they are not understood (zero-width
+// spaces and joiners, marks of direction and bidirectional controls, the byte-order mark, soft
+// hyphens, fillers, variation selectors, tags), the line and paragraph separators, and the
+// marks of interlinear annotations.
+constexpr std::pair<char32_t, char32_t> unseen[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool isUnseen(char32_t c) {
+    return std::ranges::any_of(
+        unseen, [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
 
 std::string escaped(const char* format, unsigned value) {
@@ -79,14 +60,19 @@ std::string shown(std::string_view text, std::size_t longest) {
             line += "\\t";
         } else if (point.value == '\r') {
             line += "\\r";
-        } else if (isControl(point.value)) {
-            line += escaped("\\u%04X", static_cast<unsigned>(point.value));
+        } else if (isControl(point.value) || isUnseen(point.value)) {
+            line += escaped(point.value > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                            static_cast<unsigned>(point.value));
         } else {
             line += text.substr(at, point.length);
         }
         at += point.length;
     }
     return line;
+}
+
+std::string shownPath(std::string_view path) {
+    return shown(path, std::string_view::npos);
 }
 
 std::string quoted(std::string_view text, std::size_t longest) {

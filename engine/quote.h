@@ -12,8 +12,12 @@ namespace wordsearch {
 constexpr std::size_t longestQuote = 40;
 
 /// The text cut to its first `longest` characters, whole ones only, with "..." where it was cut;
-/// control characters, backslashes and bytes that are not UTF-8 written as escapes.
+/// control characters, characters that show nothing or break the line, backslashes and bytes that
+/// are not UTF-8 written as escapes.
 std::string shown(std::string_view text, std::size_t longest = longestQuote);
+
+/// A file's path, escaped as shown() escapes text but never cut, to name the file in a line.
+std::string shownPath(std::string_view path);
 
 /// The shown text between double quotes.
 std::string quoted(std::string_view text, std::size_t longest = longestQuote);

@@ -17,6 +17,7 @@
 
 #include "engine/layer_data.h"
 #include "engine/quote.h"
+#include "engine/text.h"
 
 namespace wordsearch {
 namespace {
@@ -40,7 +41,6 @@ constexpr std::int64_t largestTileNumber = 0x0FFF'FFFF;
 // character of XML 1.0 can be mistaken for it.
 constexpr char namespaceMark = '\x01';
 
-constexpr std::string_view blanks = " \t\r\n";
 constexpr const char* oneTileSet = "only one embedded tile set with one picture can be read";
 
 // What an element is to the reader, which decides what may stand in it.
@@ -259,12 +259,6 @@ std::string_view inWords(XML_Error fault) {
     return known != std::end(xmlFaults) ? known->second : XML_ErrorString(fault);
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 // A whole number in decimal amid blanks. One too long for any integer stands as the largest or the
 // least, which no range holds.
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
@@ -355,7 +349,7 @@ public:
           parser_(XML_ParserCreateNS(nullptr, namespaceMark), XML_ParserFree) {}
 
     TileMapData read() {
-        const std::string text = assets_.readText(file_);
+        const std::string text = assets_.readText(file_, largestMapFile);
         require(text.size() <= largestMapFile, "too large: " + std::to_string(text.size()) +
                                                    " bytes; at most " +
                                                    std::to_string(largestMapFile));
@@ -546,7 +540,7 @@ private:
             return assets_.pictureSize(picture);
         } catch (const AssetError& error) {
             std::string_view cause = error.what();
-            const std::string path = assets_.pathOf(picture) + ": ";
+            const std::string path = shownPath(assets_.pathOf(picture)) + ": ";
             if (cause.starts_with(path)) cause.remove_prefix(path.size());
             fail("its picture " + quoted(picture) + " cannot be read: " + shown(cause, 200));
         }
@@ -586,8 +580,11 @@ private:
                     " are not supported");
         // The sizes are bounded, so this is small; a layer that runs on is stopped at once.
         layer_.tiles.reserve(expectedTiles());
-        decoder_ = std::make_unique<LayerDecoder>(format->packing, expectedTiles(),
-                                                  [this](std::int64_t tile) { addTile(tile); });
+        // A decoder that cannot start, short of memory, refuses the map as damaged data does.
+        decoded([&] {
+            decoder_ = std::make_unique<LayerDecoder>(format->packing, expectedTiles(),
+                                                      [this](std::int64_t tile) { addTile(tile); });
+        });
         runs_ = 0;
         inRun_ = false;
     }

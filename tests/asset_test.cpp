@@ -12,6 +12,8 @@
 #include <iterator>
 #include <random>
 
+#include "engine/tmx.h"
+#include "platform/paint/asset_folder.h"
 #include "platform/paint/cairo_handles.h"
 #include "tests/game_test.h"
 
@@ -102,6 +104,17 @@ TEST_F(AssetFile, IsReadWholeUpToItsLimitAndNoFurther) {
     ASSERT_EQ(fs::file_size(growing), 0U);
     EXPECT_THAT([&] { readAssetFile(growing, 16); },
                 failsWith(growing, "too large: more than 16 bytes"));
+}
+
+// Refused as soon as it is seen to pass the reader's limit, not read whole first.
+TEST_F(AssetFile, AMapPastItsLimitIsRefusedUnread) {
+    const fs::path map = folder / "map.tmx";
+    write(map, "");
+    fs::resize_file(map, largestAssetFile + 1);
+    AssetFolder assets(folder);
+    EXPECT_THAT([&] { readTmx(assets, "map.tmx"); },
+                failsWith(map, "too large: " + std::to_string(largestAssetFile + 1) +
+                                   " bytes; at most " + std::to_string(256 << 10)));
 }
 
 TEST_F(AssetFile, APictureThatCannotBeUsedIsRefusedWithItsFullPathAndTheCause) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 
 #include "boards/easy/easy.h"
 #include "boards/hard/hard.h"
@@ -297,6 +298,54 @@ TEST(ShippedMaps, ASpoiledMapIsRefusedAtStartWithItsName) {
                     failsWith(file.c_str(), cause))
             << map << ": " << cause;
     }
+}
+
+// Whatever the folder is called and whatever a map names, a refusal at start is one line, every
+// path in it escaped as a quote is.
+TEST(ShippedMaps, ARefusalAtStartIsOneLineWhateverTheNames) {
+    const std::string folderName = "wordsearch-test-" + std::to_string(getpid()) + "-new";
+    const fs::path folder =
+        fs::temp_directory_path() / (folderName + "\nline\t\x1B\xFF\u2028\u202E");
+    const std::string shownFolder =
+        (fs::temp_directory_path() / (folderName + R"(\nline\t\u001B\xFF\u2028\u202E)")).string();
+    const auto cutInHalf = [](const fs::path& file) {
+        fs::resize_file(file, fs::file_size(file) / 2);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        std::string line;
+    } cases[] = {
+        {"a picture that the map names and that is not there",
+         [](const fs::path& assets) {
+             std::stringstream text;
+             text << std::ifstream(assets / "mediumgame.tmx").rdbuf();
+             std::string map = text.str();
+             const std::string_view picture = "medium-tiles.png";
+             map.replace(map.find(picture), picture.size(), "x\u2028\u202E\u200B\uFEFF.png");
+             std::ofstream(assets / "mediumgame.tmx") << map;
+         },
+         shownFolder +
+             R"(/mediumgame.tmx: its picture "x\u2028\u202E\u200B\uFEFF.png" cannot be read: )"
+             "No such file or directory"},
+        {"a picture that the map names, cut short",
+         [&](const fs::path& assets) { cutInHalf(assets / "medium-tiles.png"); },
+         shownFolder + "/medium-tiles.png: damaged picture: cut short; named by " + shownFolder +
+             "/mediumgame.tmx"},
+        {"a button's picture, cut short",
+         [&](const fs::path& assets) { cutInHalf(assets / "playbutton.png"); },
+         shownFolder + "/playbutton.png: damaged picture: cut short"},
+    };
+    Workers workers(2);
+    for (const auto& [what, spoil, line] : cases) {
+        fs::remove_all(folder);
+        fs::copy(WORDSEARCH_ASSETS, folder);
+        spoil(folder);
+        EXPECT_THAT([&] { checkShippedFiles(folder, workers); },
+                    testing::ThrowsMessage<AssetError>(testing::StrEq(line)))
+            << what;
+    }
+    fs::remove_all(folder);
 }
 
 // A window no larger than the design area takes the pictures at one pixel a unit, a larger one

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/tmx.h"
+#include "tests/failing_decoder_start.h"
 #include "tests/good_map.h"
 
 namespace wordsearch {
@@ -18,10 +19,10 @@ namespace {
 
 const std::vector<int> goodTiles{1, 2, 1, 2, 2, 0};
 
-// Maps as text, and one picture of two tiles side by side.
+// Maps as text, whatever their size, and one picture of two tiles side by side.
 class FakeAssets : public Assets {
 public:
-    std::string readText(const std::string& file) override {
+    std::string readText(const std::string& file, std::size_t /*largest*/) override {
         const auto found = files.find(file);
         if (found == files.end()) throw AssetError(pathOf(file), "No such file or directory");
         return found->second;
@@ -88,6 +89,25 @@ TEST(TileMaps, EveryLayerFormatThatTiledSavesIsReadAlike) {
         map.replace(data, map.find("</data>") - data,
                     "<data " + std::string(attributes) + ">\n   " + std::string(numbers) + "\n  ");
         EXPECT_EQ(assets.read(map).layers.at(0).tiles, goodTiles) << attributes;
+    }
+}
+
+// Short of memory, a layer's decoder may not start: the map is refused with the library's reason.
+TEST(TileMaps, ALayerDecoderThatCannotStartRefusesTheMapWithItsLibrarysReason) {
+    const struct {
+        std::string_view attributes;
+        const char* cause;
+    } cases[] = {
+        {R"(encoding="base64" compression="zlib")", "zlib cannot start: insufficient memory"},
+        {R"(encoding="base64" compression="gzip")", "zlib cannot start: insufficient memory"},
+        {R"(encoding="base64" compression="zstd")",
+         "zstd cannot start: Allocation error : not enough memory"},
+    };
+    FakeAssets assets;
+    for (const auto& [attributes, cause] : cases) {
+        const std::string map = replaced(goodMap, R"(encoding="csv")", attributes);
+        const FailingDecoderStart failing;
+        EXPECT_THAT([&] { assets.read(map); }, failsWith(cause)) << attributes;
     }
 }
 
@@ -277,6 +297,12 @@ TEST(TileMaps, EveryRefusalIsOneLineThatNamesTheMap) {
          R"("0\u009B2J\t\\" is not a tile number)"},
         {replaced(goodMap, "2,2,0", "2,2,0" + std::string(1000, 'x')),
          R"("0xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..." is not a tile number)"},
+        // Nothing that breaks the line, turns it around or shows nothing goes out as it is.
+        {replaced(
+             goodMap, "tiles.png",
+             "a\u2028b\u2029c\u202Ad\u202Ee\u2066f\u2069g\u200Bh\u200Fi\u2060j\uFEFFk\U000E0041"
+             ".png"),
+         R"(its picture "a\u2028b\u2029c\u202Ad\u202Ee\u2066f\u2069g\u200Bh\u200Fi\u2060j\uFEFFk\U000E0041.png")"},
     };
     FakeAssets assets;
     for (const auto& refused : cases) {
@@ -288,6 +314,17 @@ TEST(TileMaps, EveryRefusalIsOneLineThatNamesTheMap) {
             EXPECT_LT(std::string_view(error.what()).size(), 200U) << error.what();
         }
     }
+
+    // The map's own name is escaped as a quote is, whether the map or its file is refused.
+    const std::string name = "new\nline\t\x1B\xFF\u202E.tmx";
+    const std::string shownName = R"(/game/new\nline\t\u001B\xFF\u202E.tmx: )";
+    assets.files[name] = "<tiles/>";
+    EXPECT_THAT([&] { readTmx(assets, name); },
+                testing::ThrowsMessage<AssetError>(
+                    testing::StrEq(shownName + "not a tile map: it holds <tiles>, not <map>")));
+    assets.files.erase(name);
+    EXPECT_THAT([&] { readTmx(assets, name); }, testing::ThrowsMessage<AssetError>(testing::StrEq(
+                                                    shownName + "No such file or directory")));
 }
 
 TEST(TileMaps, AMutatedTileMapIsEitherRefusedWithOneLineOrRead) {

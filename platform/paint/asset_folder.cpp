@@ -47,8 +47,8 @@ AssetFolder::~AssetFolder() {
     }
 }
 
-std::string AssetFolder::readText(const std::string& file) {
-    return readAssetFile(folder_ / file);
+std::string AssetFolder::readText(const std::string& file, std::size_t largest) {
+    return readAssetFile(folder_ / file, largest);
 }
 
 std::string AssetFolder::pathOf(const std::string& file) const {

@@ -28,7 +28,7 @@ public:
     AssetFolder& operator=(const AssetFolder&) = delete;
     ~AssetFolder() override;
 
-    std::string readText(const std::string& file) override;
+    std::string readText(const std::string& file, std::size_t largest) override;
     std::string pathOf(const std::string& file) const override;
     /// Reads the file's header, the first time it is asked about; decoding is the store's, and
     /// the check of the whole file checkShippedFiles'.

@@ -17,7 +17,9 @@ class CheckedFolder : public Assets {
 public:
     explicit CheckedFolder(const std::filesystem::path& folder) : folder_(folder) {}
 
-    std::string readText(const std::string& file) override { return readAssetFile(folder_ / file); }
+    std::string readText(const std::string& file, std::size_t largest) override {
+        return readAssetFile(folder_ / file, largest);
+    }
     std::string pathOf(const std::string& file) const override { return folder_ / file; }
     // Each picture is checked whole once the maps are read.
     Size pictureSize(const std::string& picture) override {
@@ -39,7 +41,8 @@ void checkPictureAtBothDensities(const std::filesystem::path& picture) {
     // Its size is known from its header, so that one too large is never decoded.
     const Size doubled = readPictureSize(twice);
     if (doubled.width != 2 * single.width || doubled.height != 2 * single.height) {
-        throw AssetError(twice, "is not twice the size of " + picture.filename().string());
+        throw AssetError(twice,
+                         "is not twice the size of " + shownPath(picture.filename().string()));
     }
     checkPicture(twice);
 }
@@ -78,9 +81,7 @@ void checkShippedFiles(const std::filesystem::path& folder, Workers& workers) {
                     checkPictureAtBothDensities(picture);
                 } catch (const AssetError& error) {
                     if (map.empty()) throw;
-                    // The picture's name is the map's to choose, so it is shown as a quote is.
-                    constexpr std::size_t longestLine = 1000;
-                    throw AssetError(shown(error.what(), longestLine) + "; named by " + map);
+                    throw AssetError(std::string(error.what()) + "; named by " + shownPath(map));
                 }
             },
             Priority::Shown));

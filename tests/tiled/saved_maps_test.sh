@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# saved_maps_test.sh: has the map editor, Tiled, save every shipped map, and neutral.tmx (hidden
-# layers and groups, object layers, margin and spacing), in each layer format it offers; checks that
+# saved_maps_test.sh: has the map editor, Tiled, save every shipped map, neutral.tmx (hidden
+# layers and groups, object layers, margin and spacing), and maps of 32 by 32 and 64 by 64 tiles
+# (whose numbers unpack to whole pieces of 4 KiB) in each layer format it offers; checks that
 # the game reads each and draws it as it draws the map it came from, pixel for pixel, and refuses
 # the deprecated format of <tile> elements by name; and that Tiled's tmxrasterizer and the game
 # draw the maps alike. Then checks the table of XML cases (xml/verdicts.tsv) against
@@ -24,6 +25,32 @@ chmod 700 "$XDG_RUNTIME_DIR"
 cp tests/tiled/layer_formats.js "$HOME/.config/tiled/extensions/"
 cp assets/*.tmx assets/*.png tests/tiled/neutral.tmx tests/tiled/spaced.png "$scratch/"
 
+# sizedMap SIDE: a square map of that many tiles a side, in CSV, of spaced.png's tiles and gaps.
+sizedMap() {
+  cat <<END
+<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="$1" height="$1"
+     tilewidth="10" tileheight="10" infinite="0" nextlayerid="2" nextobjectid="1">
+ <tileset firstgid="1" name="spaced" tilewidth="10" tileheight="10" spacing="3" margin="2"
+          tilecount="4" columns="2">
+  <image source="spaced.png" width="26" height="25"/>
+ </tileset>
+ <layer id="1" name="Tiles" width="$1" height="$1">
+  <data encoding="csv">
+END
+  awk -v side="$1" 'BEGIN {
+    for (y = 0; y < side; ++y) {
+      row = ""
+      for (x = 0; x < side; ++x) {
+        row = row ((7 * x + 3 * y + x * y) % 5) (x < side - 1 || y < side - 1 ? "," : "")
+      }
+      print row
+    }
+  }'
+  printf '</data>\n </layer>\n</map>\n'
+}
+for side in 32 64; do sizedMap $side >"$scratch/sized$side.tmx"; done
+
 failures=0 maps=0 saves=0
 fail() {
   echo "FAILED: $*" >&2
@@ -39,7 +66,7 @@ declare -A written=(
   [xml]='<data>'
 )
 
-for map in ewgame hardgame mediumgame neutral; do
+for map in ewgame hardgame mediumgame neutral sized32 sized64; do
   shipped=$scratch/$map.tmx
   maps=$((maps + 1))
   "$draw" "$shipped" "$scratch/$map.png" || { fail "$map: the game refuses it" && continue; }

@@ -37,12 +37,20 @@ struct XTrouble {
 };
 XTrouble xTrouble;
 
+// Whether the error says that the game's window no longer exists: it names the window as no
+// window, or as no drawable where a request drew on it. Any other error about the window, such as a
+// request that does not match it or that it forbids, is the display's refusal.
+bool saysGone(const XErrorEvent& error) {
+    return error.resourceid == xTrouble.window &&
+           (error.error_code == BadWindow || error.error_code == BadDrawable);
+}
+
 int keepXError(Display* display, XErrorEvent* error) {
     if (xTrouble.optional != 0 && error->request_code == xTrouble.optional) {
         xTrouble.optionalRefused = true;
         return 0;
     }
-    if (error->resourceid == xTrouble.window) {
+    if (saysGone(*error)) {
         if (!xTrouble.windowLetGo) xTrouble.windowLost = true;
         return 0;
     }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace wordsearch {
 namespace {
@@ -61,16 +60,18 @@ Region convertBand(const DeepColourFrames& frames, bool whole, int top, int bott
 Region convertChanges(const DeepColourFrames& frames, bool whole, Workers& workers) {
     if (frames.width <= 0 || frames.height <= 0) return {};
     const int rows = std::clamp(bandPixels / frames.width, 1, frames.height);
-    std::vector<Job<Region>> bands;
-    bands.reserve(static_cast<std::size_t>((frames.height + rows - 1) / rows));
+    // They write into the screen's pixels, which may go as soon as this returns or throws. Room
+    // for every band first, so that none is posted and then lost to a failing push.
+    Bands<Region> bands;
+    bands.jobs.reserve(static_cast<std::size_t>((frames.height + rows - 1) / rows));
     for (int top = 0; top < frames.height; top += rows) {
         const int bottom = std::min(top + rows, frames.height);
-        bands.push_back(workers.submit<Region>(
+        bands.jobs.push_back(workers.submit<Region>(
             [=] { return convertBand(frames, whole, top, bottom); }, Priority::Frame));
     }
     // The game's thread does the bands that no worker has begun.
     Region changed;
-    for (const Job<Region>& band : bands) changed = unite(changed, band.get());
+    for (const Job<Region>& band : bands.jobs) changed = unite(changed, band.get());
     return changed;
 }
 

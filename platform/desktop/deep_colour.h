@@ -1,5 +1,6 @@
 // The pixels of a screen whose colour has 30 bits, made from the painter's: only where a frame
-// differs from the one before it, in bands that the frame's workers share.
+// differs from the one before it, in bands that the frame's workers share. deep_colour_output.h
+// puts them on the window.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,8 @@ struct DeepColourFrames {
 };
 
 /// Converts the pixels in which `now` differs from `before` (all of them, if `whole`) onto the
-/// screen's, which then show `now`, and returns the smallest region that holds them.
+/// screen's, which then show `now`, and returns the smallest region that holds them. Whether it
+/// returns or throws, no band writes into the screen's pixels afterwards.
 Region convertChanges(const DeepColourFrames& frames, bool whole, Workers& workers);
 
 }  // namespace wordsearch

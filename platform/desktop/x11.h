@@ -1,5 +1,6 @@
 // What the game says to X itself, beneath SDL: X's errors and a lost connection, what X does to the
-// game's window, the window's names, and the output of frames where its colour has 30 bits.
+// game's window, and the window's names. Frames where its colour has 30 bits go by
+// deep_colour_output.h.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +19,22 @@ class Workers;
 /// its one line. Called before SDL's start, so that SDL hands errors on to these and puts them back
 /// as it ends.
 void takeXErrors();
+
+/// While it lasts, the display's refusal of a request of one extension is no fault, only noted: for
+/// requests the game can do without, such as offering the server shared memory, since frames can
+/// then go the plain way. One at a time, on the thread that sends them.
+class OptionalRequests {
+public:
+    /// Of the extension with that major code.
+    explicit OptionalRequests(int extension);
+    ~OptionalRequests();
+    OptionalRequests(const OptionalRequests&) = delete;
+    OptionalRequests& operator=(const OptionalRequests&) = delete;
+
+    /// Whether the display refused one so far: once the requests are synced, whether it refused
+    /// any.
+    bool refused() const;
+};
 
 /// The game's window as X has it. What X says went wrong belongs to this window alone: a window
 /// made later starts with none of it.

@@ -43,24 +43,13 @@ public:
     cairo_surface_t* get(const Request& request) const { return copies_.at(request).surface.get(); }
 
 private:
-    /// The bands of a copy being scaled, which write into it: however the copy goes, those under
-    /// way are waited for first, and those not begun are dropped.
-    struct Bands {
-        Bands() = default;
-        Bands(Bands&&) noexcept = default;
-        Bands& operator=(Bands&&) = delete;
-        ~Bands() {
-            for (const Job<void>& band : jobs) band.settle();
-        }
-        std::vector<Job<void>> jobs;
-    };
     /// A copy, and the density of the picture it was made from; while it is being scaled, that
     /// picture too, and the bands under way, last so that they end before the pictures go.
     struct Copy {
         Surface surface;
         int density = 0;
         Surface source;
-        Bands bands;
+        Bands<void> bands;
     };
     using Copies = std::map<Request, Copy>;
 

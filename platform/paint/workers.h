@@ -108,6 +108,20 @@ private:
     std::shared_ptr<Work<Result>> work_;
 };
 
+/// Jobs that write side by side into what their owner frees next, such as the bands of a picture
+/// being scaled or of a frame being converted: however they go, by their end or by a throw, those
+/// under way are waited for first, and those not begun are dropped.
+template <class Result>
+struct Bands {
+    Bands() = default;
+    Bands(Bands&&) noexcept = default;
+    Bands& operator=(Bands&&) = delete;
+    ~Bands() {
+        for (const Job<Result>& band : jobs) band.settle();
+    }
+    std::vector<Job<Result>> jobs;
+};
+
 class Workers {
 public:
     /// `count` threads for any work, and one fewer for frame work alone.

@@ -197,7 +197,7 @@ std::unique_ptr<TaughtEncoding> TaughtEncoding::named(std::string_view name) {
     const Known* encoding = find(name);
     if (!encoding) return nullptr;
     const iconv_t converter = iconv_open("UTF-32LE", encoding->iconvName);
-    if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    if (reinterpret_cast<std::intptr_t>(converter) == -1) return nullptr;  // As iconv fails.
     std::unique_ptr<TaughtEncoding> taught(new TaughtEncoding(converter));
     if (!taught->learn()) return nullptr;
     return taught;

@@ -740,7 +740,8 @@ private:
     void markup(const XML_Char* text, int length) {
         const std::string_view piece(text, static_cast<std::size_t>(length));
         if (takingTag_) tag_.append(piece);
-        if (inSubset_ && trimmed(piece) != "" && trimmed(piece) != "]") declares_ = true;
+        const std::string_view kept = trimmed(piece);
+        if (inSubset_ && !kept.empty() && kept != "]") declares_ = true;
     }
 
     [[noreturn]] void failForEntity(std::string_view name) const {

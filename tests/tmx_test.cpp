@@ -272,6 +272,25 @@ TEST(TileMaps, ABadTileMapIsRefusedWithItsNameAndTheCause) {
 }
 
 // Older maps leave out how many tiles their tile set has, and in how many columns: Tiled counts
+// As Tiled reads "visible": hidden by a number that is zero, however written, shown by any other
+// number or by what is not a number.
+TEST(TileMaps, ALayerIsHiddenOnlyByANumberThatIsZero) {
+    FakeAssets assets;
+    for (const auto& [visible, shown] : {std::pair{"0", false},
+                                         {"+0", false},
+                                         {"00", false},
+                                         {"1", true},
+                                         {"2", true},
+                                         {"-1", true},
+                                         {"0.0", true},
+                                         {"false", true},
+                                         {"", true}}) {
+        const std::string map =
+            replaced(goodMap, "<layer ", "<layer visible=\"" + std::string(visible) + "\" ");
+        EXPECT_EQ(assets.read(map).layers.at(0).visible, shown) << visible;
+    }
+}
+
 // them in the picture, and so does the reader.
 TEST(TileMaps, ATileSetThatDoesNotCountItsTilesHasThoseOfItsPicture) {
     FakeAssets assets;

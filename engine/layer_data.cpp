@@ -28,6 +28,32 @@ constexpr int largestZstdWindowLog = 23;
 constexpr std::string_view base64Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// The spaces beyond ASCII's that Tiled trims from a field, as UTF-8: no-break, Ogham, those of
+// U+2000 to U+200A, the line and paragraph separators, narrow no-break, mathematical and
+// ideographic.
+constexpr std::string_view unicodeSpaces[] = {"\u0085", "\u00A0", "\u1680", "\u2000", "\u2001",
+                                              "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+                                              "\u2007", "\u2008", "\u2009", "\u200A", "\u2028",
+                                              "\u2029", "\u202F", "\u205F", "\u3000"};
+
+// A field without the blanks and spaces around it.
+std::string_view withoutSpaces(std::string_view field) {
+    for (bool cut = true; cut;) {
+        field = trimmed(field);
+        cut = false;
+        for (const std::string_view space : unicodeSpaces) {
+            if (field.starts_with(space))
+                field.remove_prefix(space.size());
+            else if (field.ends_with(space))
+                field.remove_suffix(space.size());
+            else
+                continue;
+            cut = true;
+        }
+    }
+    return field;
+}
+
 }  // namespace
 
 // One step of the decoding, which hands what it makes to the next.
@@ -84,14 +110,14 @@ public:
                 field_ += c;
                 continue;
             }
-            take(trimmed(field_));
+            take(withoutSpaces(field_));
             field_.clear();
             commas_ = true;
         }
     }
 
     void finish() override {
-        const std::string_view last = trimmed(field_);
+        const std::string_view last = withoutSpaces(field_);
         if (last.empty() && commas_) throw LayerError("a layer's tile numbers end with a comma");
         if (!last.empty()) take(last);
         count_.finish();
@@ -264,7 +290,9 @@ public:
     }
 
     void finish() override {
-        if (digits_ % 4 != 0 || padding_ > 2) throw LayerError("a layer's base64 ends part way");
+        // Tiled reads base64 without its padding too.
+        const bool whole = padding_ == 0 ? digits_ % 4 != 1 : digits_ % 4 == 0 && padding_ <= 2;
+        if (!whole) throw LayerError("a layer's base64 ends part way");
         flush();
         next_.finish();
     }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/encodings.h"
 #include "engine/layer_data.h"
 #include "engine/quote.h"
 #include "engine/text.h"
@@ -42,6 +43,12 @@ constexpr std::int64_t largestTileNumber = 0x0FFF'FFFF;
 constexpr char namespaceMark = '\x01';
 
 constexpr const char* oneTileSet = "only one embedded tile set with one picture can be read";
+constexpr const char* ownDeclarations = "a DOCTYPE with declarations of its own is not supported";
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+// How a map in UTF-32 begins, with a byte-order mark or without. The parser reads no UTF-32; what
+// else begins so is not XML.
+constexpr std::string_view utf32Starts[] = {
+    {"\0\0\xFE\xFF", 4}, {"\xFF\xFE\0\0", 4}, {"\0\0\0<", 4}, {"<\0\0\0", 4}};
 
 // What an element is to the reader, which decides what may stand in it.
 enum class Kind {
@@ -57,6 +64,8 @@ enum class Kind {
     Group,
     ObjectGroup,
     Object,
+    WangSets,
+    WangSet,
 };
 
 // What the reader makes of an attribute. Those it does not know are refused.
@@ -129,7 +138,7 @@ constexpr Element tileSetChildren[] = {
     {"grid"},
     {"properties"},
     {"terraintypes"},
-    {"wangsets"},
+    {"wangsets", Kind::WangSets},
     {"transformations"},
     {"tile", Kind::Tile},
 };
@@ -184,6 +193,8 @@ constexpr Attribute objectLayerAttributes[] = {
     {"x"},       {"y"},       {"width"},   {"height"},    {"draworder"},
 };
 constexpr Element objectLayerChildren[] = {{"properties"}, {"object", Kind::Object}};
+// Tiled checks a terrain's tiles, though the game draws no terrain.
+constexpr Element wangSetsChildren[] = {{"wangset", Kind::WangSet}};
 
 // What is checked of an element of each kind: its attributes, unless it has none to check, and
 // what may stand in it, unless nothing in it is looked at.
@@ -205,7 +216,9 @@ Rules rulesOf(Kind kind) {
         case Kind::Data: return {dataAttributes, std::span<const Element>{}, "data"};
         case Kind::Group: return {groupAttributes, groupChildren, "group"};
         case Kind::ObjectGroup: return {objectLayerAttributes, objectLayerChildren, "objectgroup"};
+        case Kind::WangSets: return {std::nullopt, wangSetsChildren, "wangsets"};
         case Kind::Object:
+        case Kind::WangSet:
         case Kind::Ignored: break;
     }
     return {};
@@ -259,10 +272,17 @@ std::string_view inWords(XML_Error fault) {
     return known != std::end(xmlFaults) ? known->second : XML_ErrorString(fault);
 }
 
+// As Tiled reads numbers, a sign of plus may lead.
+std::string_view withoutPlus(std::string_view text) {
+    text = trimmed(text);
+    if (text.starts_with('+') && !text.substr(1).starts_with('-')) text.remove_prefix(1);
+    return text;
+}
+
 // A whole number in decimal amid blanks. One too long for any integer stands as the largest or the
 // least, which no range holds.
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    text = trimmed(text);
+    text = withoutPlus(text);
     if (text.empty()) return std::nullopt;
     std::int64_t number = 0;
     const char* end = text.data() + text.size();
@@ -276,7 +296,7 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
 }
 
 std::optional<double> decimalNumber(std::string_view text) {
-    text = trimmed(text);
+    text = withoutPlus(text);
     double number = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
@@ -353,6 +373,10 @@ public:
         require(text.size() <= largestMapFile, "too large: " + std::to_string(text.size()) +
                                                    " bytes; at most " +
                                                    std::to_string(largestMapFile));
+        start_ = std::string_view(text).substr(0, 4);
+        for (const std::string_view utf32 : utf32Starts) {
+            if (start_ == utf32) fail(unreadable("UTF-32"));
+        }
         XML_Parser parser = parser_.get();
         require(parser != nullptr, "out of memory");
         // No DTD and no external entity is ever read: the parser reads none unless given a way to.
@@ -365,11 +389,13 @@ public:
         XML_SetCommentHandler(parser, guarded<&TmxReader::comment, const XML_Char*>);
         XML_SetProcessingInstructionHandler(
             parser, guarded<&TmxReader::instruction, const XML_Char*, const XML_Char*>);
-        XML_SetCdataSectionHandler(parser, guarded<&TmxReader::endRun>,
+        XML_SetCdataSectionHandler(parser, guarded<&TmxReader::startCdata>,
                                    guarded<&TmxReader::endRun>);
-        XML_SetStartDoctypeDeclHandler(
+        XML_SetDoctypeDeclHandler(
             parser,
-            guarded<&TmxReader::doctype, const XML_Char*, const XML_Char*, const XML_Char*, int>);
+            guarded<&TmxReader::doctype, const XML_Char*, const XML_Char*, const XML_Char*, int>,
+            guarded<&TmxReader::endDoctype>);
+        XML_SetUnknownEncodingHandler(parser, unknownEncoding, this);
         XML_SetSkippedEntityHandler(parser,
                                     guarded<&TmxReader::skippedEntity, const XML_Char*, int>);
         XML_SetXmlDeclHandler(
@@ -380,9 +406,12 @@ public:
                                       XML_TRUE) == XML_STATUS_OK;
         if (failure_) std::rethrow_exception(failure_);
         if (!parsed) {
+            const XML_Error fault = XML_GetErrorCode(parser);
+            if (fault == XML_ERROR_UNKNOWN_ENCODING) fail(unreadable(quoted(encodingName_)));
             fail("not well-formed XML at line " + std::to_string(XML_GetCurrentLineNumber(parser)) +
                  ", column " + std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + ": " +
-                 std::string(inWords(XML_GetErrorCode(parser))));
+                 (inSubset_ ? "a DOCTYPE's internal subset that is never closed"
+                            : std::string(inWords(fault))));
         }
         return std::move(map_);
     }
@@ -395,6 +424,32 @@ private:
 
     // Calls a handler from the parser, whose C frames no exception may cross: what the handler
     // throws stops the parser, and is thrown again once it has returned.
+    // Teaches the parser an encoding that Tiled reads, or leaves it unknown. The reader owns what
+    // it teaches, which outlives the parser, so the parser is given nothing to release.
+    static int XMLCALL unknownEncoding(void* reader, const XML_Char* name, XML_Encoding* info) {
+        auto& self = *static_cast<TmxReader*>(reader);
+        try {
+            self.encodingName_ = name;
+            self.encoding_ = TaughtEncoding::named(name);
+        } catch (...) {
+            self.failure_ = std::current_exception();
+            return XML_STATUS_ERROR;
+        }
+        if (!self.encoding_) return XML_STATUS_ERROR;
+        std::ranges::copy(self.encoding_->firstBytes(), info->map);
+        info->data = self.encoding_.get();
+        info->convert = convert;
+        info->release = nullptr;
+        return XML_STATUS_OK;
+    }
+    static int XMLCALL convert(void* encoding, const char* bytes) {
+        return TaughtEncoding::convert(encoding, bytes);
+    }
+
+    static std::string unreadable(const std::string& encoding) {
+        return "the encoding " + encoding + " cannot be read; the map can be saved in UTF-8";
+    }
+
     template <auto handler, typename... Arguments>
     static void XMLCALL guarded(void* reader, Arguments... arguments) {
         auto& self = *static_cast<TmxReader*>(reader);
@@ -410,6 +465,8 @@ private:
     void start(const XML_Char* fullName, const XML_Char** list) {
         ++depth_;
         const Open parent = open_.empty() ? Open{Kind::Document} : open_.back();
+        if (parent.kind == Kind::Object) return checkPoints(fullName, Attributes(list));
+        if (parent.kind == Kind::WangSet) return checkWang(fullName, Attributes(list));
         const Rules rules = rulesOf(parent.kind);
         if (!rules.children) return;  // Within an element that is not looked at.
 
@@ -443,6 +500,8 @@ private:
                 break;
             case Kind::Data: startData(attributes); break;
             case Kind::Object: require(!parent.shown, "objects are not supported"); break;
+            case Kind::Tile: checkTileId(attributes); break;
+            case Kind::WangSet: wangColours_ = 0; break;
             default: break;
         }
         open_.push_back(element);
@@ -464,9 +523,9 @@ private:
 
     void startMap(const Attributes& map) {
         require(map["orientation"] == "orthogonal", "only orthogonal tile maps can be read");
-        const auto infinite = map.find("infinite") ? wholeNumber(map["infinite"]) : std::int64_t{0};
-        require(infinite.has_value(), unusable("infinite"));
-        require(*infinite == 0, "infinite tile maps are not supported");
+        // Tiled takes what is not a number for finite.
+        require(wholeNumber(map["infinite"]).value_or(0) == 0,
+                "infinite tile maps are not supported");
 
         map_.columns = size(map, "width");
         map_.rows = size(map, "height");
@@ -589,23 +648,40 @@ private:
         inRun_ = false;
     }
 
+    // Tiled takes a layer with no text at all, not even in CDATA, for one of no tiles.
     void endData() {
-        decoded([this] { decoder_->finish(); });
+        endRun();
+        if (runs_ == 0)
+            layer_.tiles.assign(static_cast<std::size_t>(expectedTiles()), 0);
+        else
+            decoded([this] { decoder_->finish(); });
         decoder_.reset();
         layerRead_ = true;
         map_.layers.push_back(std::move(layer_));
     }
 
-    // Tiled reads each run of text between comments as the whole layer, and CDATA as a run.
+    // Tiled reads each run of text between comments as the whole layer, and CDATA as a run, even
+    // where it is blank or empty.
     void characters(const XML_Char* text, int length) {
-        if (!decoder_ || open_.size() != depth_) return;
+        if (!inLayerData()) return;
         const std::string_view piece(text, static_cast<std::size_t>(length));
-        if (!inRun_ && piece.find_first_not_of(blanks) != std::string_view::npos) {
-            require(runs_ == 0, "a layer's tile numbers are split by a comment or CDATA");
-            inRun_ = true;
-        }
+        if (!inRun_ && piece.find_first_not_of(blanks) != std::string_view::npos) startRun();
         decoded([&] { decoder_->add(piece); });
     }
+
+    void startCdata() {
+        endRun();
+        if (inLayerData()) startRun();
+    }
+
+    void startRun() {
+        require(runs_ == 0,
+                "a layer's tile numbers are split by a comment or CDATA; Tiled reads each part as "
+                "the whole layer, the last one drawn");
+        inRun_ = true;
+    }
+
+    bool inLayerData() const { return decoder_ && open_.size() == depth_; }
 
     void endRun() {
         if (inRun_) ++runs_;
@@ -616,16 +692,28 @@ private:
 
     // A DOCTYPE that only names its DTD changes nothing, since no DTD is read. One that declares
     // anything itself is refused before its declarations are read: Tiled would apply them.
+    // Declarations are never applied: what the subset holds is only looked at as the parser goes
+    // past it, and refused where the DOCTYPE ends, before the map begins.
     void doctype(const XML_Char* /*name*/, const XML_Char* system, const XML_Char* /*identifier*/,
                  int internalSubset) {
-        require(!internalSubset, "a DOCTYPE with declarations of its own is not supported");
+        inSubset_ = internalSubset != 0;
         namesDtd_ = system != nullptr;
+    }
+    void endDoctype() {
+        inSubset_ = false;
+        require(!declares_, ownDeclarations);
     }
 
     // Where a DOCTYPE names a DTD, the parser takes a reference to an entity that none declares
     // for one to an entity that the DTD may declare, and leaves it out; Tiled keeps it in an
     // attribute as written. No entity is declared anywhere that is read.
-    void skippedEntity(const XML_Char* name, int /*parameter*/) { failForEntity(name); }
+    void skippedEntity(const XML_Char* name, int parameter) {
+        if (parameter) {
+            declares_ = true;
+            return;
+        }
+        failForEntity(name);
+    }
 
     // In an attribute the parser leaves such a reference out unsaid, so the start tag is looked at
     // as written. The parser has found it well-formed: there, "&" begins a reference.
@@ -645,17 +733,82 @@ private:
     }
 
     // What the parser hands over that no other handler takes, of which only a start tag is kept.
+    // In an internal subset, blanks, comments and processing instructions declare nothing.
     void markup(const XML_Char* text, int length) {
-        if (takingTag_) tag_.append(text, static_cast<std::size_t>(length));
+        const std::string_view piece(text, static_cast<std::size_t>(length));
+        if (takingTag_) tag_.append(piece);
+        const std::string_view kept = trimmed(piece);
+        if (inSubset_ && !kept.empty() && kept != "]") declares_ = true;
     }
 
     [[noreturn]] void failForEntity(std::string_view name) const {
         fail("an entity that nothing declares: &" + shown(name) + ';');
     }
 
-    void declaration(const XML_Char* version, const XML_Char* /*encoding*/, int /*standalone*/) {
+    // Tiled reads a map from its first bytes and again from its declaration, so the two must
+    // agree where it would take them otherwise.
+    void declaration(const XML_Char* version, const XML_Char* encoding, int /*standalone*/) {
         require(version == nullptr || version == std::string_view("1.0"),
                 "only XML 1.0 can be read");
+        if (encoding == nullptr) return;
+        const std::string_view named(encoding);
+        if (start_.starts_with(utf8Mark) && !namesUtf8(named) && !sameLetters(named, "UTF-8")) {
+            fail("a UTF-8 byte-order mark on a map that says it is in " + quoted(named) +
+                 ", which Tiled does not read");
+        }
+        if (start_.starts_with(std::string_view("\0<", 2)) && sameLetters(named, "UTF-16")) {
+            fail(
+                "UTF-16 without a byte-order mark, which Tiled reads as little-endian, in "
+                "big-endian order; \"UTF-16BE\" would be read");
+        }
+    }
+
+    static bool sameLetters(std::string_view text, std::string_view upper) {
+        return std::ranges::equal(text, upper, [](char a, char b) {
+            return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+        });
+    }
+
+    // Tiled refuses a tile set that numbers a tile below zero.
+    void checkTileId(const Attributes& tile) const {
+        const auto id = wholeNumber(tile["id"]);
+        require(!id || *id >= 0, "a tile of the tile set has the number " + quoted(tile["id"]));
+    }
+
+    // Tiled refuses a polygon or polyline whose points are not pairs of numbers.
+    void checkPoints(const XML_Char* fullName, const Attributes& shape) const {
+        const Name name(fullName);
+        if (name.local != "polygon" && name.local != "polyline") return;
+        const std::string_view points = shape["points"];
+        for (std::size_t at = points.find_first_not_of(blanks); at != std::string_view::npos;) {
+            const std::size_t end = std::min(points.find_first_of(blanks, at), points.size());
+            const std::string_view point = points.substr(at, end - at);
+            const std::size_t comma = point.find(',');
+            const bool pair = comma != std::string_view::npos &&
+                              decimalNumber(point.substr(0, comma)) &&
+                              decimalNumber(point.substr(comma + 1));
+            require(pair, "a " + std::string(name.local) + " has the point " + quoted(point));
+            at = points.find_first_not_of(blanks, end);
+        }
+    }
+
+    // Tiled refuses a terrain's tile that names colours the terrain does not have, or not eight of
+    // them. An older map gives them as one number in hexadecimal.
+    void checkWang(const XML_Char* fullName, const Attributes& wang) {
+        const Name name(fullName);
+        if (name.local == "wangcolor") ++wangColours_;
+        if (name.local != "wangtile") return;
+        const std::string_view id = wang["wangid"];
+        if (id.starts_with("0x")) return;
+        int colours = 0;
+        bool known = true;
+        for (std::size_t at = 0; at <= id.size(); ++colours) {
+            const std::size_t end = std::min(id.find(',', at), id.size());
+            const auto colour = wholeNumber(id.substr(at, end - at));
+            known = known && colour && *colour >= 0 && *colour <= wangColours_;
+            at = end + 1;
+        }
+        require(known && colours == 8, "a terrain's tile has the colours " + quoted(id));
     }
 
     template <typename Step>
@@ -681,12 +834,10 @@ private:
         return tile == 0 || (tile >= set.firstTile && tile - set.firstTile < set.count);
     }
 
-    bool isShown(const Attributes& node) const {
+    // As Tiled reads it: hidden by a number that is zero, shown by anything else.
+    static bool isShown(const Attributes& node) {
         const auto visible = node.find("visible");
-        if (!visible) return true;
-        const auto shown = wholeNumber(*visible);
-        require(shown && (*shown == 0 || *shown == 1), unusable("visible"));
-        return *shown == 1;
+        return !visible || wholeNumber(*visible).value_or(1) != 0;
     }
 
     // Refuses what Tiled would draw and the reader cannot, unless it is left at its neutral value.
@@ -734,12 +885,17 @@ private:
 
     Assets& assets_;
     const std::string& file_;
+    std::unique_ptr<TaughtEncoding> encoding_;  ///< Before the parser, which uses it to the end.
+    std::string encodingName_;  ///< As the map names it, where the parser does not know it.
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser_;
+    std::string_view start_;  ///< The map's first bytes.
     std::exception_ptr failure_;
     std::vector<Open> open_;  ///< The elements that are looked at, from the map in.
     std::size_t depth_ = 0;   ///< Of all open elements.
     bool namesDtd_ = false;
-    std::string tag_;  ///< The start tag as written, where it is looked at.
+    bool inSubset_ = false;  ///< Within a DOCTYPE's internal subset.
+    bool declares_ = false;  ///< The subset declares something.
+    std::string tag_;        ///< The start tag as written, where it is looked at.
     bool takingTag_ = false;
 
     TileMapData map_;
@@ -750,7 +906,8 @@ private:
     TileLayerData layer_;
     bool layerRead_ = false;
     std::unique_ptr<LayerDecoder> decoder_;
-    int runs_ = 0;  ///< Of text in the layer's data, that ended.
+    int runs_ = 0;         ///< Of text in the layer's data, that ended.
+    int wangColours_ = 0;  ///< In the terrain being read.
     bool inRun_ = false;
 };
 

@@ -32,8 +32,11 @@ TEST(LayerData, EachFormatIsDecodedAlikeInPiecesOfAnySize) {
         std::string_view text;
     } layers[] = {
         {Packing::Csv, "\n1,2, 1,\n2,2,0\n"},
+        // Spaces beyond ASCII's around a number, as Tiled trims them: no-break, em, ideographic.
+        {Packing::Csv, "1,\u00A02,1\u3000,\u2003\u00A02,2,0\u2029"},
         {Packing::Plain, "\n   AQAAAAIAAAABAAAA\n   AgAAAAIAAAAAAAAA\n  "},
         {Packing::Deflate, "eJxjZGBgYAJiRigNwiAAAACQAAk="},
+        {Packing::Deflate, "eJxjZGBgYAJiRigNwiAAAACQAAk"},  // Without its padding.
         {Packing::Deflate, "H4sIAAAAAAACA2NkYGBgAmJGKA3CIAAA+NFc6BgAAAA="},
         // As zstd's own tool writes a frame: one that asks for a window of 2 MiB.
         {Packing::Zstd, "KLUv/QRYwQAAAQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAy6mMyQ=="},
@@ -144,7 +147,9 @@ TEST(LayerData, DataThatIsNotALayerOfItsSizeIsRefusedWithTheCause) {
         {Packing::Csv, "1,2,1,2,2,x", "\"x\" is not a tile number"},
         {Packing::Csv, "1,2,1,2,2,-1", "\"-1\" is not a tile number"},
         {Packing::Csv, "1,2,1,2,2,1.0", "\"1.0\" is not a tile number"},
-        {Packing::Plain, "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAA", "a layer's base64 ends part way"},
+        {Packing::Csv, "1,2,1,2,2,1\u00A00", "is not a tile number"},
+        {Packing::Plain, "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAA", "a layer's base64 ends part way"},
+        {Packing::Plain, "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAAA=", "a layer's base64 ends part way"},
         {Packing::Plain, "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAAAAQAAAA==",
          "wrong tile count: more than 6 in a layer of 6"},
         {Packing::Plain, "AQAAAAIAAAABAAAAAgAAAAIAAAAAAAA=A", "a layer's data is not base64"},

@@ -142,6 +142,34 @@ TEST(TileMaps, MapsThatAreXmlOrNearlySoGetTheVerdictsOfTheirTable) {
     EXPECT_GE(cases, 50);
 }
 
+// A map in an encoding that the parser does not know itself is read as Tiled reads it, characters
+// of one, two and three bytes alike; bytes that are no character of it are not well-formed.
+TEST(TileMaps, AMapInAnEncodingThatTiledReadsHasItsCharactersRead) {
+    const struct {
+        const char* encoding;
+        std::string_view name;  ///< Of the layer, in that encoding.
+        const char* read;
+    } cases[] = {
+        {"windows-1250", "\x8Elu\x9Dou\xE8k\xFD", "Žluťoučký"},
+        {"KOI8-R", "\xFA\xC5\xCD\xCC\xD1", "Земля"},
+        {"Shift_JIS", "\x92\x6E\x96\xCA\xB6", "地面ｶ"},
+        {"EUC-JP", "\xC3\xCF\x8E\xB6\x8F\xB0\xA1", "地ｶ丂"},
+        {"GBK", "\xB5\xD8", "地"},
+        {"Big5", "\xA6\x61", "地"},
+        {"utf_8", "Gr\xC3\xB6\xC3\x9F\xE2\x82\xAC", "Größ€"},
+    };
+    FakeAssets assets;
+    for (const auto& [encoding, name, read] : cases) {
+        const std::string map = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) +
+                                "\"?>" + replaced(goodMap, "Ground", name);
+        EXPECT_EQ(assets.read(map).layers.at(0).name, read) << encoding;
+    }
+    const std::string broken =
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>" + replaced(goodMap, "Ground", "\x81\x20");
+    EXPECT_THAT([&] { assets.read(broken); },
+                failsWith("not well-formed XML at line 6, column 15"));
+}
+
 // What Tiled would draw and the reader cannot is refused with what it is, as is any number that is
 // not one; so is a map too large to draw in a frame.
 TEST(TileMaps, ABadTileMapIsRefusedWithItsNameAndTheCause) {
@@ -167,7 +195,6 @@ TEST(TileMaps, ABadTileMapIsRefusedWithItsNameAndTheCause) {
 
         {"orthogonal", "isometric", "only orthogonal tile maps can be read"},
         {R"(infinite="0")", R"(infinite="2")", "infinite tile maps are not supported"},
-        {R"(infinite="0")", R"(infinite="no")", R"(unusable "infinite")"},
         {R"(width="3" height="2")", R"(width="3000" height="3000")",
          "too large: 3000 by 3000 tiles; at most 100 by 100"},
         {R"(width="3" height="2")", R"(width="10000" height="10000")",
@@ -201,7 +228,6 @@ TEST(TileMaps, ABadTileMapIsRefusedWithItsNameAndTheCause) {
         {"</tileset>", R"(<tile id="0"><animation/></tile></tileset>)",
          "animated tiles are not supported"},
         {"<map ", R"(<map backgroundcolor="#ff0000" )", "a background colour is not supported"},
-        {"<layer ", R"(<layer visible="2" )", R"(unusable "visible")"},
         {"<layer ", R"(<layer opacity="0.5" )", "layer opacity is not supported"},
         {"<layer ", R"(<layer opacity="full" )", R"(unusable "opacity")"},
         {"<layer ", R"(<layer offsety="-3" )", "a layer offset is not supported"},
@@ -266,6 +292,25 @@ TEST(TileMaps, ABadTileMapIsRefusedWithItsNameAndTheCause) {
 }
 
 // Older maps leave out how many tiles their tile set has, and in how many columns: Tiled counts
+// As Tiled reads "visible": hidden by a number that is zero, however written, shown by any other
+// number or by what is not a number.
+TEST(TileMaps, ALayerIsHiddenOnlyByANumberThatIsZero) {
+    FakeAssets assets;
+    for (const auto& [visible, shown] : {std::pair{"0", false},
+                                         {"+0", false},
+                                         {"00", false},
+                                         {"1", true},
+                                         {"2", true},
+                                         {"-1", true},
+                                         {"0.0", true},
+                                         {"false", true},
+                                         {"", true}}) {
+        const std::string map =
+            replaced(goodMap, "<layer ", "<layer visible=\"" + std::string(visible) + "\" ");
+        EXPECT_EQ(assets.read(map).layers.at(0).visible, shown) << visible;
+    }
+}
+
 // them in the picture, and so does the reader.
 TEST(TileMaps, ATileSetThatDoesNotCountItsTilesHasThoseOfItsPicture) {
     FakeAssets assets;

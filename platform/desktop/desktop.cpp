@@ -3,9 +3,12 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +23,7 @@
 #include "platform/desktop/window.h"
 #include "platform/paint/painter.h"
 #include "platform/paint/shipped_files.h"
+#include "platform/paint/typeface.h"
 
 namespace wordsearch {
 namespace {
@@ -27,6 +31,9 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto title = "Word Search";
+
+// What the game was doing, for a line that says what memory ran out for: the library does not say.
+const char* doing = "";
 
 // Beside the binary in a build folder, under share/ once installed.
 std::filesystem::path findAssets(const std::filesystem::path& binary) {
@@ -41,6 +48,7 @@ public:
     explicit FrameLoop(const std::filesystem::path& assets) : assetFolder_(assets) {}
 
     void run() {
+        doing = "to make the main menu";
         // The main menu is made, and its pictures decoding, while the window opens.
         const SDL_Point size = video_.openingSize();
         const Size frame{static_cast<float>(size.x), static_cast<float>(size.y)};
@@ -54,8 +62,10 @@ public:
             },
             Priority::Shown);
         if (quitRequested()) return;
+        doing = "to open the window";
         window_.emplace(video_, title, size, assets_.pictures().workers());
 
+        doing = "to show the main menu";
         lastAdvance_ = SteadyClock::now();
         paintIfDue();
         // A damaged file or a missing font must end the game before a board can be played.
@@ -63,6 +73,7 @@ public:
         if (!assets_.waitForFonts([this](auto longest) { return hearWhileFontsLoad(longest); })) {
             return;
         }
+        doing = "to play";
         while (!controller_.ended()) {
             paintIfDue();
             SDL_Event event;
@@ -184,8 +195,17 @@ private:
 int runOnDesktop(const std::filesystem::path& binary) noexcept {
     try {
         const RunningGame game;
+        doing = "to start the game";
+        // Before any thread of the game's: it is heard on standard error.
+        readFontConfiguration();
         FrameLoop(findAssets(binary)).run();
         return EXIT_SUCCESS;
+    } catch (const std::bad_alloc&) {
+        // In words that need no memory of their own.
+        std::array<char, 128> line{};
+        std::snprintf(line.data(), line.size(), "out of memory %s", doing);
+        logLine("error", line.data());
+        return EXIT_FAILURE;
     } catch (const std::exception& failure) {
         logLine("error", failure.what());
         return EXIT_FAILURE;

@@ -1,6 +1,5 @@
 #include "platform/desktop/display_connection.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,6 +15,8 @@
 #include <SDL.h>
 
 #include "engine/quote.h"
+#include "platform/desktop/signals.h"
+#include "platform/standard_error.h"
 
 namespace wordsearch {
 namespace {
@@ -23,53 +24,6 @@ namespace {
 // Enough of the server's reason for a line; X gives a few words.
 constexpr std::size_t longestReason = 200;
 constexpr int firstTcpPort = 6000;
-
-// Standard error, taken into a pipe while it lives: libxcb writes a server's refusal there, and
-// nowhere else. What others wrote meanwhile is handed back to standard error by `giveBack`.
-class TakenStandardError {
-public:
-    TakenStandardError() {
-        std::array<int, 2> ends{};
-        saved_ = dup(STDERR_FILENO);
-        if (saved_ < 0 || pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
-        reading_ = ends[0];
-        dup2(ends[1], STDERR_FILENO);
-        close(ends[1]);
-    }
-    TakenStandardError(const TakenStandardError&) = delete;
-    TakenStandardError& operator=(const TakenStandardError&) = delete;
-    ~TakenStandardError() {
-        restore();
-        if (reading_ >= 0) close(reading_);
-    }
-
-    /// Puts standard error back, and answers what was written to it meanwhile.
-    std::string restore() {
-        if (saved_ < 0) return {};
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-        saved_ = -1;
-        std::string written;
-        std::array<char, 512> piece{};
-        for (ssize_t got = 0;
-             reading_ >= 0 && (got = read(reading_, piece.data(), piece.size())) > 0;) {
-            written.append(piece.data(), static_cast<std::size_t>(got));
-        }
-        return written;
-    }
-
-    static void giveBack(const std::string& written) {
-        for (std::size_t at = 0; at < written.size();) {
-            const ssize_t put = write(STDERR_FILENO, written.data() + at, written.size() - at);
-            if (put <= 0) return;
-            at += static_cast<std::size_t>(put);
-        }
-    }
-
-private:
-    int saved_ = -1;
-    int reading_ = -1;
-};
 
 std::string trimmed(std::string text) {
     const auto end = text.find_last_not_of(" \t\r\n");
@@ -147,10 +101,15 @@ std::string displayName() {
 std::optional<std::string> whyNoConnection() {
     if (!SDL_getenv("DISPLAY")) return std::nullopt;  // SDL's own words say so.
     TakenStandardError taken;
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
+    int error = 0;
+    {
+        // A display that does not answer is told of where the player reads.
+        const DeadlineLineTo lineToPlayer(taken.original());
+        int screen = 0;
+        xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+        error = xcb_connection_has_error(connection);
+        xcb_disconnect(connection);
+    }
     const std::string written = taken.restore();
     switch (error) {
         case 0: TakenStandardError::giveBack(written); return std::nullopt;

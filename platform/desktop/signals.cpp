@@ -16,6 +16,7 @@ namespace {
 std::array<char, 512> deadlineLine{};
 std::atomic<std::size_t> deadlineLength = 0;
 
+std::atomic<int> deadlineOutput = STDERR_FILENO;
 std::atomic<int> connectionToShut = -1;
 
 // Only calls that are safe in a handler: the process may be anywhere, inside Xlib or malloc.
@@ -25,7 +26,7 @@ void endAtOnce(int /*signal*/) {
 }
 
 void endWithDeadlineLine(int /*signal*/) {
-    const ssize_t written = write(STDERR_FILENO, deadlineLine.data(), deadlineLength);
+    const ssize_t written = write(deadlineOutput, deadlineLine.data(), deadlineLength);
     (void)written;  // Nothing is left to be done about a line that could not be written.
     endProcessNow(EXIT_FAILURE);
 }
@@ -48,6 +49,14 @@ void endProcessNow(int status) {
 
 void shutAtEnd(int connection) {
     connectionToShut = connection;
+}
+
+DeadlineLineTo::DeadlineLineTo(int output) {
+    if (output >= 0) deadlineOutput = output;
+}
+
+DeadlineLineTo::~DeadlineLineTo() {
+    deadlineOutput = STDERR_FILENO;
 }
 
 SignalsEndTheGame::SignalsEndTheGame() : found_{{{.signal = SIGTERM}, {.signal = SIGINT}}} {

@@ -65,4 +65,14 @@ private:
 /// The connection that endProcessNow shuts; -1 for none.
 void shutAtEnd(int connection);
 
+/// While it lives, a deadline's line goes to `output` rather than to standard error, which is taken
+/// meanwhile; a negative one changes nothing.
+class DeadlineLineTo {
+public:
+    explicit DeadlineLineTo(int output);
+    DeadlineLineTo(const DeadlineLineTo&) = delete;
+    DeadlineLineTo& operator=(const DeadlineLineTo&) = delete;
+    ~DeadlineLineTo();
+};
+
 }  // namespace wordsearch

@@ -3,9 +3,16 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/mman.h>
 #include FT_FREETYPE_H
 
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
 #include "engine/assets.h"
+#include "platform/standard_error.h"
 
 namespace wordsearch {
 namespace {
@@ -18,9 +25,44 @@ constexpr double rulerSize = 1000;
 constexpr auto noFont = "no usable font; install Liberation Sans";
 constexpr auto outOfMemory = "out of memory";
 
+// The configuration that readFontConfiguration read, until the first font is looked for.
+std::mutex configurationMutex;
+bool configurationRead = false;
+FcConfig* configurationToUse = nullptr;
+
+// What fontconfig, or expat beneath it, says where memory ran out as it read its files.
+bool saysOutOfMemory(std::string_view said) {
+    return said.find("out of memory") != std::string_view::npos ||
+           said.find("cannot get parse buffer") != std::string_view::npos;
+}
+
+// Scans the folders that the configuration names, which may take long; the first font waits.
+void useFontConfiguration(const std::string& name) {
+    const std::scoped_lock lock(configurationMutex);
+    FcConfig* const configuration = std::exchange(configurationToUse, nullptr);
+    if (!configuration) return;
+    const bool built = FcConfigBuildFonts(configuration) && FcConfigSetCurrent(configuration);
+    FcConfigDestroy(configuration);  // The current one holds it.
+    if (!built) throw AssetError(name, outOfMemory);
+}
+
+// Room that fontconfig may need as it looks for a font: it does not check every allocation as it
+// substitutes, and where one fails it crashes. More than it takes, by far.
+constexpr std::size_t searchRoom = 16 << 20;
+
+bool hasRoomToSearch() {
+    void* const room = mmap(nullptr, searchRoom, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) return false;
+    munmap(room, searchRoom);
+    return true;
+}
+
 // Asked for "Arial-BoldMT" as it stands, fontconfig answers with a regular face. It needs the
 // family and the weight apart.
 Pattern findFont(const std::string& name) {
+    useFontConfiguration(name);
+    if (!hasRoomToSearch()) throw AssetError(name, outOfMemory);
     const std::string family = name.substr(0, name.find('-'));
     const std::string query = family + (name.find("-Bold") == std::string::npos ? "" : ":bold");
     const Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str())));
@@ -46,6 +88,32 @@ bool outOfMemoryFor(const char* file, int index) {
 }
 
 }  // namespace
+
+void readFontConfiguration() {
+    const std::scoped_lock lock(configurationMutex);
+    if (configurationRead) return;
+    FcConfig* configuration = nullptr;
+    bool parsed = false;
+    std::string said;
+    {
+        TakenStandardError taken;
+        configuration = FcConfigCreate();
+        parsed = configuration && FcConfigParseAndLoad(configuration, nullptr, FcTrue);
+        said = taken.restore();
+    }
+    if (!configuration || saysOutOfMemory(said)) {
+        if (configuration) FcConfigDestroy(configuration);
+        throw std::runtime_error("out of memory to read the system's font configuration");
+    }
+    TakenStandardError::giveBack(said);
+    configurationRead = true;
+    // Without a configuration of its own, fontconfig falls back on one that it knows.
+    if (!parsed) {
+        FcConfigDestroy(configuration);
+        return;
+    }
+    configurationToUse = configuration;
+}
 
 Typeface::Typeface(const std::string& name) : options_(cairo_font_options_create()) {
     cairo_font_options_set_antialias(options_.get(), CAIRO_ANTIALIAS_GRAY);

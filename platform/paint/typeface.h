@@ -7,6 +7,13 @@
 
 namespace wordsearch {
 
+/// Reads the system's font configuration, once in the process, on the thread that starts the game
+/// and before any other thread of it; the fonts that it lists are read by the first Typeface, away
+/// from the frames. Short of memory, fontconfig leaves out what it could not read, says so on
+/// standard error, and goes on with a configuration that crashes it later, which standard error
+/// alone tells: the game throws instead, saying so.
+void readFontConfiguration();
+
 class Typeface {
 public:
     /// Takes a name such as "Arial-BoldMT". Throws AssetError when no font can stand for it, or

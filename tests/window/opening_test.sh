@@ -25,7 +25,7 @@ endsSaying() {
   wait "$playing" || status=$?
   local last
   last=$(tail -n 1 "$scratch/err")
-  ((status == $1)) && [[ $last == "$2" ]] || failedWait "ended with $status, saying: $last"
+  if ((status != $1)) || [[ $last != "$2" ]]; then failedWait "ended with $status, saying: $last"; fi
 }
 
 # manage FORGETS: the forgetful window manager manages the screen.
@@ -39,31 +39,36 @@ start() {
   playing=$!
 }
 
+# stoppedAt MOMENT: the server stops that many seconds after the game starts, on a display and in a
+# scratch folder of its own.
+stoppedAt() {
+  local scratch=$scratch/$1
+  mkdir "$scratch"
+  trap 'kill -CONT $(jobs -p) 2>/dev/null; jobs -p | xargs -r kill 2>/dev/null || true' EXIT
+  openDisplay 24
+  local server=$!
+  start
+  sleep "$1" # The moment itself, not a wait for anything.
+  kill -STOP "$server"
+  if timeout "$alarmed" tail --pid="$playing" -f /dev/null; then
+    kill -CONT "$server"
+    endsSaying 1 "error: the display gave no answer within 30 seconds: DISPLAY is \"$DISPLAY\""
+    echo "stopped after $1 s: ended"
+  else
+    kill -CONT "$server"
+    placeWindow
+    await shows playbutton.png 384 559
+    kill -TERM "$playing"
+    endsSaying 0 "debug: screen height: 1024.000000"
+    echo "stopped after $1 s: past the opening, played on"
+  fi
+}
+
 case $case in
   stopped)
     # Each moment on a display of its own, side by side.
     for moment in 0 0.01 0.02 0.03 0.05 0.2; do
-      (
-        scratch=$scratch/$moment && mkdir "$scratch"
-        trap 'kill -CONT $(jobs -p) 2>/dev/null; jobs -p | xargs -r kill 2>/dev/null || true' EXIT
-        openDisplay 24
-        server=$!
-        start
-        sleep "$moment" # The moment itself, not a wait for anything.
-        kill -STOP "$server"
-        if timeout "$alarmed" tail --pid="$playing" -f /dev/null; then
-          kill -CONT "$server"
-          endsSaying 1 "error: the display gave no answer within 30 seconds: DISPLAY is \"$DISPLAY\""
-          echo "stopped after ${moment} s: ended"
-        else
-          kill -CONT "$server"
-          placeWindow
-          await shows playbutton.png 384 559
-          kill -TERM "$playing"
-          endsSaying 0 "debug: screen height: 1024.000000"
-          echo "stopped after ${moment} s: past the opening, played on"
-        fi
-      ) >"$scratch/$moment.said" 2>&1 &
+      stoppedAt "$moment" >"$scratch/$moment.said" 2>&1 &
     done
     failures=0
     for moment in 0 0.01 0.02 0.03 0.05 0.2; do

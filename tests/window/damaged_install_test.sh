@@ -3,8 +3,8 @@
 # start, before a board can be played, with one line that names the file and says what is wrong.
 set -euo pipefail
 game=$1 assets=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=tests/window/screen.sh
+source "$(dirname "$0")/screen.sh"
 
 cutInHalf() { truncate -s $(($(stat -c %s "$1") / 2)) "$1"; }
 flipAByte() { printf '\xff' | dd of="$1" bs=1 seek=200 conv=notrunc status=none; }
@@ -29,7 +29,7 @@ while read -r file damage cause; do
 
   status=0
   # Only a game that never ends is stopped: one under the sanitizers reads its files slowly.
-  SDL_VIDEODRIVER=dummy timeout 120 "$install/wordsearch" 2>"$install/err" || status=$?
+  SDL_VIDEODRIVER=dummy timeout "$patience" "$install/wordsearch" 2>"$install/err" || status=$?
   last=$(tail -n 1 "$install/err")
   if ((status != 1)) || [[ $last != "error: $install/assets/$file: "*"$cause"* ]]; then
     echo "$file $damage: status $status, said: $last"

@@ -43,7 +43,7 @@ waiting() {
 
 # ended STATUS: the game ended with that status within a few seconds, and said no error.
 ended() {
-  timeout 20 tail --pid="$pid" -f /dev/null || { echo "the game did not end" && exit 1; }
+  timeout 20 tail -s 0.05 --pid="$pid" -f /dev/null || { echo "the game did not end" && exit 1; }
   local status=0
   wait "$pid" || status=$?
   ((status == $1)) || { cat "$scratch/err" && echo "ended with $status, not $1" && exit 1; }
@@ -57,7 +57,7 @@ while read -r setup said; do
   (
     fonts "$setup"
     status=0
-    SDL_VIDEODRIVER=dummy timeout -s KILL 30 "$game" 2>"$scratch/$setup/err" || status=$?
+    SDL_VIDEODRIVER=dummy timeout "$patience" "$game" 2>"$scratch/$setup/err" || status=$?
     last=$(tail -n 1 "$scratch/$setup/err")
     if ((status != 1)) || [[ $last != "${said//FONTS/$fonts}"* ]]; then
       echo "$setup: status $status, said: $last"

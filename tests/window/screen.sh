@@ -12,13 +12,49 @@ for tool in Xvfb:xvfb xdotool:xdotool xprop:x11-utils xwininfo:x11-utils import:
   exit 1
 done
 
+# descendants PID: the processes that descend from it.
+descendants() {
+  local children child
+  read -ra children < <(cat /proc/"$1"/task/*/children 2>/dev/null) || true
+  for child in "${children[@]}"; do echo "$child" && descendants "$child"; done
+}
+
 # The scratch folder, and whatever the test started, go at any end: bash runs its EXIT trap at a
-# signal only if the signal is trapped.
+# signal only if the signal is trapped. Everything that descends from the test ends first, for a
+# few seconds at most, so that nothing writes there again (fc-cache would) once it is gone.
+cleanUp() {
+  trap '' HUP INT TERM
+  local pids deadline=$((SECONDS + 10))
+  mapfile -t pids < <(descendants $$)
+  if ((${#pids[@]})); then
+    kill "${pids[@]}" 2>/dev/null || true
+    kill -CONT "${pids[@]}" 2>/dev/null || true # a stopped server takes its signal
+    while kill -0 "${pids[@]}" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
+  fi
+  rm -rf "$scratch"
+}
 scratch=$(mktemp -d)
-trap 'jobs -p | xargs -r kill 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap cleanUp EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# beside COMMAND...: runs it beside the test, in a subshell of its own whose jobs go with it at any
+# end; `besides` gathers them, and `allBesidePassed` waits for each, and fails if any failed.
+besides=()
+beside() {
+  (
+    trap 'jobs -p | xargs -r kill 2>/dev/null || true' EXIT
+    "$@"
+  ) &
+  besides+=($!)
+}
+allBesidePassed() {
+  local failed=0 each
+  for each in "${besides[@]}"; do wait "$each" || failed=$((failed + 1)); done
+  besides=()
+  ((failed == 0))
+}
 
 # How long a wait lasts before it stands for a failure, in seconds: several times the slowest seen,
 # a thread-sanitized game starting with a fresh font cache on a machine whose every core is busy.

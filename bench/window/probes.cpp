@@ -61,6 +61,8 @@ bool Watch::sweep() {
 void Watch::settle(Instant from, bool expectChange, const std::function<void(Instant)>& onFrame) {
     Instant lastChange = from;
     bool changed = false;
+    // Counted from now: `from` may lie well back, as far as a program's start.
+    const Instant deadline = SteadyClock::now() + patience;
     for (;;) {
         const Instant now = SteadyClock::now();
         if (sweep()) {
@@ -75,7 +77,7 @@ void Watch::settle(Instant from, bool expectChange, const std::function<void(Ins
         if ((changed || !expectChange) && now - std::max(lastChange, lastFrame) >= settled) {
             return;
         }
-        if (now - from > patience) throw std::runtime_error("the window never settled");
+        if (now > deadline) throw std::runtime_error("the window never settled");
     }
 }
 

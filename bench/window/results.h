@@ -38,6 +38,7 @@ public:
     }
     std::map<std::string, std::string> frameTimes;  // of each fade, in its first round
     std::set<std::string> oddities;
+    std::vector<std::string> unmeasured;  // what could not be had, and why
 
 private:
     std::vector<std::pair<std::string, std::vector<double>>> series_;

@@ -84,7 +84,7 @@ private:
     void endWithAKey(Child& game, const std::string& how) {
         viewer_.awaitStill();
         viewer_.key();
-        if (!game.ended(3000ms)) {
+        if (!game.ended(std::chrono::ceil<std::chrono::milliseconds>(patience))) {
             results_.oddities.insert("a key on the main menu did not end the game" + how);
         }
     }
@@ -252,7 +252,7 @@ private:
     void clockSecond(Instant shown) {
         step_ = "the clock";
         Watch clock(viewer_, {around(places::easySeconds, size_, 40)});
-        const Instant deadline = shown + 5s;
+        const Instant deadline = shown + patience;
         while (!clock.sweep()) {
             if (SteadyClock::now() > deadline) throw std::runtime_error("the clock did not move");
         }

@@ -19,10 +19,15 @@ game=$(realpath "${1:-$root/build/wordsearch}")
 [[ -x $game ]] || { echo "no game at $game" >&2 && exit 1; }
 
 scratch=$(mktemp -d)
+# It goes at any end: bash runs its EXIT trap at a signal only if the signal is trapped.
 trap 'jobs -p | xargs -r kill 2>/dev/null || true; wait; rm -rf "$scratch"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
+# await COMMAND...: runs it until it succeeds, for several times the slowest seen on a busy machine.
 await() {
-  local deadline=$((SECONDS + 30))
+  local deadline=$((SECONDS + 180))
   until "$@"; do
     ((SECONDS < deadline)) || { echo "gave up waiting for: $*" >&2 && exit 1; }
     sleep 0.05
@@ -34,14 +39,17 @@ cp "$root/assets/menubg.png" "$scratch/bare-768x1024.png"
 cp "$root/assets/menubg@2x.png" "$scratch/bare-1536x2048.png"
 
 # display DEPTH: starts a display of that many bits of colour, with room for a window of 1580 by
-# 2106 and its frame, under a window manager with its own settings, none of the user's; `shown` is
-# then its name.
+# 2106 and its frame, under a window manager with its own settings, none of the user's, once its
+# start is over (it then runs its --startup command: a window mapped before may never be mapped);
+# `shown` is then its name.
 display() {
   Xvfb -displayfd 3 -screen 0 "1700x2300x$1" -nolisten tcp -noreset -br 3>"$scratch/display$1" \
     2>"$scratch/xvfb$1.log" &
   await grep -q . "$scratch/display$1"
   shown=:$(<"$scratch/display$1")
-  DISPLAY=$shown openbox --config-file /etc/xdg/openbox/rc.xml >"$scratch/openbox$1.log" 2>&1 &
+  DISPLAY=$shown openbox --config-file /etc/xdg/openbox/rc.xml --startup "touch $scratch/wm$1" \
+    >"$scratch/openbox$1.log" 2>&1 &
+  await test -e "$scratch/wm$1"
 }
 display 24
 DISPLAY=$shown

@@ -14,7 +14,9 @@ using Duration = SteadyClock::duration;
 inline constexpr Duration settled = 400ms;
 // How long nothing may change before the next input goes out.
 inline constexpr Duration still = 50ms;
-inline constexpr Duration patience = 10s;
+// How long a wait for the window lasts before what it waits for counts as not measured: several
+// times the slowest seen on a machine whose every core is busy.
+inline constexpr Duration patience = 120s;
 
 inline double msBetween(Instant from, Instant to) {
     return std::chrono::duration<double, std::milli>(to - from).count();

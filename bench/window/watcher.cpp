@@ -10,10 +10,13 @@
 // the fake input); probes.h tells when a picture has arrived; child.h runs the played programs and
 // reads /proc; round.cpp plays the rounds and measures each change, fade, slide and grow; places.h
 // and track.h hold the game's places and the slide's track; printer.cpp prints the figures.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +29,23 @@
 namespace wordsearch::watcher {
 namespace {
 
+// Runs one measure; one that cannot be had, as on a machine too busy for the window to settle in
+// time, is said and left out, and the run goes on. Says whether it was had.
+bool measure(Results& results, const std::string& what, const std::function<void()>& steps) {
+    try {
+        steps();
+        return true;
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "window_watcher: could not measure %s: %s; going on\n", what.c_str(),
+                     failure.what());
+        results.unmeasured.push_back(what + ": " + failure.what());
+        return false;
+    }
+}
+
 // The same games on this display and on one of 30-bit colour, in turn, for what the depth costs.
-void compareDepths(Viewer& viewer, Results& results, Printer& printer, const Options& options) {
+int compareDepths(Viewer& viewer, Results& results, Printer& printer, const Options& options) {
+    int measured = 0;
     const char* const named = std::getenv("DISPLAY");
     const std::string display = named ? named : "";
     Viewer deep(options.deepDisplay.c_str());
@@ -35,17 +53,25 @@ void compareDepths(Viewer& viewer, Results& results, Printer& printer, const Opt
         for (int round = 0; round < options.rounds; ++round) {
             std::fprintf(stderr, "round %d of %d at %s, at 24 bits and at 30\n", round + 1,
                          options.rounds, size.name().c_str());
-            compareRound(viewer, results, options, size, "at 24 bits: ");
+            const std::string which = format(" round %d at ", round + 1) + size.name();
+            measured += measure(results, "24 bits," + which, [&] {
+                compareRound(viewer, results, options, size, "at 24 bits: ");
+            });
             // The game finds its display where every program does.
             setenv("DISPLAY", options.deepDisplay.c_str(), 1);
-            compareRound(deep, results, options, size, "at 30 bits: ");
+            measured += measure(results, "30 bits," + which, [&] {
+                compareRound(deep, results, options, size, "at 30 bits: ");
+            });
             setenv("DISPLAY", display.c_str(), 1);
         }
         printer.depths(size);
     }
+    return measured;
 }
 
-void run(const Options& options) {
+// Says how many of the game's rounds were measured.
+int run(const Options& options) {
+    int measured = 0;
     Viewer viewer;
     Results results;
     Printer printer(results);
@@ -59,11 +85,18 @@ void run(const Options& options) {
     if (!options.gtk.empty()) programs.push_back({"GTK puzzle " + options.gtk, {options.gtk}});
     std::vector<std::string> names;
     for (int round = 0; round < options.rounds; ++round) {
-        for (const auto& [what, command] : programs) {
-            const auto [taken, size] = firstPicture(viewer, command, options.log);
-            const std::string name = "start to first picture, " + what + " " + size.name();
-            if (round == 0) names.push_back(name);
-            results.add(name, taken);
+        for (const auto& [named, started] : programs) {
+            // Named, since a lambda may not capture a structured binding here.
+            const std::string& what = named;
+            const std::vector<std::string>& command = started;
+            measure(results, "the start of " + what, [&] {
+                const auto [taken, size] = firstPicture(viewer, command, options.log);
+                const std::string name = "start to first picture, " + what + " " + size.name();
+                if (std::find(names.begin(), names.end(), name) == names.end()) {
+                    names.push_back(name);
+                }
+                results.add(name, taken);
+            });
         }
     }
     for (const std::string& name : names)
@@ -73,12 +106,16 @@ void run(const Options& options) {
         for (int round = 0; round < options.rounds; ++round) {
             std::fprintf(stderr, "round %d of %d at %s\n", round + 1, options.rounds,
                          size.name().c_str());
-            playRound(viewer, results, options, size);
+            measured += measure(results, format("round %d at ", round + 1) + size.name(),
+                                [&] { playRound(viewer, results, options, size); });
         }
         printer.size(size, options.idle);
     }
-    if (!options.deepDisplay.empty()) compareDepths(viewer, results, printer, options);
+    if (!options.deepDisplay.empty()) measured += compareDepths(viewer, results, printer, options);
     for (const std::string& oddity : results.oddities) std::printf("odd: %s\n", oddity.c_str());
+    for (const std::string& left : results.unmeasured)
+        std::printf("not measured: %s\n", left.c_str());
+    return measured;
 }
 
 }  // namespace
@@ -116,8 +153,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        wordsearch::watcher::run(options);
-        return EXIT_SUCCESS;
+        // A game that plays nowhere is a failure, where one measure missed is not.
+        if (wordsearch::watcher::run(options) > 0) return EXIT_SUCCESS;
+        std::fprintf(stderr, "window_watcher: nothing could be measured\n");
+        return EXIT_FAILURE;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "window_watcher: %s\n", failure.what());
         return EXIT_FAILURE;

@@ -20,12 +20,13 @@ public final class SecondGame {
         Method play = Activity.method("play");
 
         CompletableFuture<Object> first = CompletableFuture.supplyAsync(() -> Activity.call(play));
-        running.get(30, TimeUnit.SECONDS);
+        // Several times the slowest start and end seen on a machine whose every core is busy.
+        running.get(180, TimeUnit.SECONDS);
         // A refusal is at once; the deadline only keeps a hung game from stalling the test.
         Object second = CompletableFuture.supplyAsync(() -> Activity.call(play)).get(10, TimeUnit.SECONDS);
         out.println("second " + second);
         out.println("first still running " + !first.isDone());
         Activity.call(Activity.method("quit"));
-        out.println("first " + first.get(30, TimeUnit.SECONDS));
+        out.println("first " + first.get(180, TimeUnit.SECONDS));
     }
 }

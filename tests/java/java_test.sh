@@ -3,7 +3,11 @@
 set -euo pipefail
 java=$2 build=$3 probe=$4
 work=$(mktemp -d)
+# The scratch folder goes at any end: bash runs its EXIT trap at a signal only if that is trapped.
 trap 'kill -KILL $(jobs -p) 2>/dev/null || true; tail -n 20 out err; rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 cd "$work"
 touch out err
 export SDL_VIDEODRIVER=dummy
@@ -32,7 +36,8 @@ interrupt() {
   # A background job would otherwise ignore Ctrl-C.
   env --default-signal=INT \
     "$java" -Xcheck:jni -Djava.library.path="$build" -jar "$build/wordsearch.jar" >out 2>err &
-  local deadline=$((SECONDS + 40))
+  # Several times the slowest start seen on a machine whose every core is busy.
+  local deadline=$((SECONDS + 180))
   until grep -q 'ad load' out; do
     kill -0 $!
     ((SECONDS < deadline)) || { echo "gave up waiting for the game's first request" && exit 1; }
@@ -55,7 +60,7 @@ font_wait() {
     : >err # The last game's line is not this one's.
     FONTCONFIG_FILE=$work/fonts.conf env --default-signal=INT \
       "$java" -Xcheck:jni -Djava.library.path="$build" -jar "$build/wordsearch.jar" >out 2>err &
-    local deadline=$((SECONDS + 40))
+    local deadline=$((SECONDS + 180))
     until grep -q "^wait: Arial-BoldMT: the system's font folders are slow" err; do
       kill -0 $!
       ((SECONDS < deadline)) || { echo "gave up waiting for the game to wait for its font" && exit 1; }

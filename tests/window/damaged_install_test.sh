@@ -3,8 +3,8 @@
 # start, before a board can be played, with one line that names the file and says what is wrong.
 set -euo pipefail
 game=$1 assets=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=tests/window/screen.sh
+source "$(dirname "$0")/screen.sh"
 
 cutInHalf() { truncate -s $(($(stat -c %s "$1") / 2)) "$1"; }
 flipAByte() { printf '\xff' | dd of="$1" bs=1 seek=200 conv=notrunc status=none; }
@@ -18,24 +18,29 @@ pastInt() {
   sed -i 's/firstgid="1"/firstgid="2147483647"/; /<data/,/<\/data>/{s/1/A/g; s/2/B/g; s/A/2147483647/g; s/B/2147483648/g}' "$1"
 }
 
-failures=0
-# FILE DAMAGE CAUSE
-while read -r file damage cause; do
-  install=$scratch/$damage
+# endsAtStart FILE DAMAGE CAUSE: an install of its own with that file so damaged ends at start, with
+# status 1 and a last line that names the file and the cause.
+endsAtStart() {
+  local install=$scratch/$2
   mkdir "$install"
   cp "$game" "$install/wordsearch"
   cp -r "$assets" "$install/assets"
-  if [[ $damage == missing ]]; then rm "$install/assets/$file"; else "$damage" "$install/assets/$file"; fi
+  if [[ $2 == missing ]]; then rm "$install/assets/$1"; else "$2" "$install/assets/$1"; fi
 
-  status=0
   # Only a game that never ends is stopped: one under the sanitizers reads its files slowly.
-  SDL_VIDEODRIVER=dummy timeout 120 "$install/wordsearch" 2>"$install/err" || status=$?
+  SDL_VIDEODRIVER=dummy "$install/wordsearch" 2>"$install/err" &
+  local status=0 last
+  endOf $! || status=$?
   last=$(tail -n 1 "$install/err")
-  if ((status != 1)) || [[ $last != "error: $install/assets/$file: "*"$cause"* ]]; then
-    echo "$file $damage: status $status, said: $last"
-    failures=$((failures + 1))
+  if ((status != 1)) || [[ $last != "error: $install/assets/$1: "*"$3"* ]]; then
+    echo "$1 $2: status $status, said: $last"
+    exit 1
   fi
-done <<'CASES'
+}
+
+# Side by side, since each is mostly a game's start under the sanitizers.
+# FILE DAMAGE CAUSE
+while read -r file damage cause; do beside endsAtStart "$file" "$damage" "$cause"; done <<'CASES'
 levelfnished.png missing No such file
 nextlevel@2x.png cutInHalf cut short
 replay.png flipAByte damaged picture: IDAT:
@@ -46,4 +51,4 @@ mediumgame.tmx folder is a folder
 ewgame.tmx endless not a regular file
 hardgame.tmx pastInt do not fit
 CASES
-((failures == 0))
+allBesidePassed

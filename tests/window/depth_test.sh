@@ -8,16 +8,10 @@ case=$1 game=$2 assets=$3
 # shellcheck source=tests/window/screen.sh
 source "$(dirname "$0")/screen.sh"
 
-# press PICTURE X Y: waits for the button, and clicks it.
-press() {
-  await shows "$@"
-  click "$2" "$3"
-}
-
 # settled NAME: the window below the board's clock, in 8 bits a channel, as NAME.png once two looks
 # in a row agree.
 settled() {
-  import -silent -window "$window" -crop 768x904+0+120 +repage -depth 8 "$scratch/now.png"
+  bounded import -silent -window "$window" -crop 768x904+0+120 +repage -depth 8 "$scratch/now.png"
   if [[ -e $scratch/last.png ]] && compare -metric AE "$scratch/now.png" "$scratch/last.png" \
     null: 2>/dev/null; then
     mv "$scratch/now.png" "$scratch/$1.png"
@@ -31,8 +25,8 @@ settled() {
 # lookAt DEPTH: plays easy board 1 on a screen of that depth, and keeps what it shows on the way.
 lookAt() {
   openDisplay "$1"
-  timeout 100 "$game" 2>"$scratch/err" &
-  pid=$!
+  "$game" 2>"$scratch/err" &
+  pid=$! playing=$!
   placeWindow
   press playbutton.png 384 559
   press easy.png 384 293
@@ -43,6 +37,7 @@ lookAt() {
   await settled "$1-held"
   xdotool mouseup 1
   await settled "$1-released"
+  playing=
   kill "$pid"
   wait "$pid" || true
 }
@@ -58,8 +53,9 @@ case $case in
     ;;
   eight)
     openDisplay 8
+    "$game" 2>"$scratch/err" &
     status=0
-    timeout 100 "$game" 2>"$scratch/err" || status=$?
+    endOf $! || status=$?
     cat "$scratch/err"
     ((status == 1))
     [[ $(tail -n 1 "$scratch/err") == \

@@ -7,16 +7,10 @@ java=$1 build=$2 classes=$3 assets=$4
 # shellcheck source=tests/window/screen.sh
 source "$(dirname "$0")/screen.sh"
 
-# press PICTURE X Y: waits for the button, and clicks it.
-press() {
-  await shows "$@"
-  click "$2" "$3"
-}
-
 openDisplay 24
 "$java" -Xcheck:jni -Djava.library.path="$build" -cp "$build/wordsearch.jar:$classes" PlayAgain \
   >"$scratch/out" 2>"$scratch/err" &
-jvm=$!
+jvm=$! playing=$!
 placeWindow
 xprop -id "$window" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "wordsearch", "wordsearch"'
 await shows playbutton.png 384 559
@@ -31,7 +25,7 @@ press 1.png 384 260
 press menutop.png 384 67
 await shows playbutton.png 384 559
 xdotool key space
-wait "$jvm"
+endOf "$jvm"
 cat "$scratch/err"
 [[ $(grep -vx 'ad load' "$scratch/out") == $'game 1\ngame 0' ]]
 [[ $(grep -c '^error: ' "$scratch/err") == 1 ]]

@@ -14,7 +14,7 @@ source "$(dirname "$0")/screen.sh"
 # none of Xlib's own before it.
 endsWith() {
   local status=0
-  wait "$pid" || status=$?
+  endOf "$pid" || status=$?
   cat "$scratch/err"
   ((status == $1)) || { echo "ended with $status, not $1" && exit 1; }
   [[ $(tail -n 1 "$scratch/err") == "$2" ]]
@@ -23,7 +23,7 @@ endsWith() {
 
 # start SCREEN: the game, on the main menu, the level select or easy board 1.
 start() {
-  timeout -k 10 100 "$game" 2>"$scratch/err" &
+  "$game" 2>"$scratch/err" &
   pid=$! playing=$!
   placeWindow
   await shows playbutton.png 384 559
@@ -56,7 +56,7 @@ case $case in
     xdotool windowsize "$window" 30000 30000
     await bash -c "xwininfo -id $window | grep -q 'Width: 16384'"
     xdotool key space
-    wait "$pid"
+    endOf "$pid"
     ;;
   *) echo "no such case: $case" && exit 2 ;;
 esac

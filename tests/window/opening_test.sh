@@ -15,7 +15,7 @@ source "$(dirname "$0")/screen.sh"
 
 # Several times the 30 seconds that the game waits for the display's answer, or for the window to
 # be shown, on a loaded machine. The display's bound is an alarm, which load does not put off.
-ending=150
+ending=$patience
 alarmed=60
 
 # endsSaying STATUS LINE: the game, `playing`, ends within `ending` with that status and last line.

@@ -7,12 +7,6 @@ assets=$2
 # shellcheck source=tests/window/screen.sh
 source "$(dirname "$0")/screen.sh"
 
-# press PICTURE X Y: waits for the button, and clicks it.
-press() {
-  await shows "$@"
-  click "$2" "$3"
-}
-
 # drag X Y X Y X Y: across a word of three letters.
 drag() {
   local to=(mousemove --window "$window")
@@ -21,7 +15,7 @@ drag() {
 }
 
 openDisplay "${3:-24}"
-timeout 200 "$1" &
+"$1" &
 game=$!
 playing=$game
 placeWindow
@@ -42,4 +36,4 @@ press nextlevel.png 387 492
 press menutop.png 384 67
 await shows playbutton.png 384 559
 xdotool key space
-wait "$game"
+endOf "$game"

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # What the window tests share: a scratch folder that goes with them, waiting on a condition, a
-# display of their own, and what the screen shows. A test sets `assets` before it sources this.
+# display of their own, what the screen shows, and the taps that play. A test sets `assets` before
+# it sources this.
 
 # A tool that is not installed ends the test at once, with one line that names it, rather than
 # failing every try of every wait. Each is TOOL:PACKAGE, both of the window group.
@@ -11,14 +12,59 @@ for tool in Xvfb:xvfb xdotool:xdotool xprop:x11-utils xwininfo:x11-utils import:
   exit 1
 done
 
-scratch=$(mktemp -d)
-trap 'jobs -p | xargs -r kill 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# descendants PID: the processes that descend from it.
+descendants() {
+  local children child
+  read -ra children < <(cat /proc/"$1"/task/*/children 2>/dev/null) || true
+  for child in "${children[@]}"; do echo "$child" && descendants "$child"; done
+}
 
-# await COMMAND...: runs it until it succeeds, for a minute at most, and while the game runs: a test
-# sets `playing` to the game's pid. A wait that fails says why, with the end of what the game wrote
-# to $scratch/err if it writes there.
+# The scratch folder, and whatever the test started, go at any end: bash runs its EXIT trap at a
+# signal only if the signal is trapped. Everything that descends from the test ends first, for a
+# few seconds at most, so that nothing writes there again (fc-cache would) once it is gone.
+cleanUp() {
+  trap '' HUP INT TERM
+  local pids deadline=$((SECONDS + 10))
+  mapfile -t pids < <(descendants $$)
+  if ((${#pids[@]})); then
+    kill "${pids[@]}" 2>/dev/null || true
+    kill -CONT "${pids[@]}" 2>/dev/null || true # a stopped server takes its signal
+    while kill -0 "${pids[@]}" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
+  fi
+  rm -rf "$scratch"
+}
+scratch=$(mktemp -d)
+trap cleanUp EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# beside COMMAND...: runs it beside the test, in a subshell of its own whose jobs go with it at any
+# end; `besides` gathers them, and `allBesidePassed` waits for each, and fails if any failed.
+besides=()
+beside() {
+  (
+    trap 'jobs -p | xargs -r kill 2>/dev/null || true' EXIT
+    "$@"
+  ) &
+  besides+=($!)
+}
+allBesidePassed() {
+  local failed=0 each
+  for each in "${besides[@]}"; do wait "$each" || failed=$((failed + 1)); done
+  besides=()
+  ((failed == 0))
+}
+
+# How long a wait lasts before it stands for a failure, in seconds: several times the slowest seen,
+# a thread-sanitized game starting with a fresh font cache on a machine whose every core is busy.
+patience=180
+
+# await COMMAND...: runs it until it succeeds, for `patience` at most, and while the game runs: a
+# test sets `playing` to the game's pid. A wait that fails says why, with the end of what the game
+# wrote to $scratch/err if it writes there.
 await() {
-  local deadline=$((SECONDS + 60))
+  local deadline=$((SECONDS + patience))
   until "$@"; do
     if [[ ${playing:-} ]] && ! kill -0 "$playing" 2>/dev/null; then
       failedWait "the game ended while waiting for: $*"
@@ -54,16 +100,30 @@ click() {
   bounded xdotool mousemove --window "$window" "$1" "$2" click 1
 }
 
+# press PICTURE X Y: waits for the button, and clicks it.
+press() {
+  await shows "$@"
+  click "$2" "$3"
+}
+
+# endOf PID: waits for that game to end by itself, for `patience` at most, and gives its status.
+endOf() {
+  timeout "$patience" tail -s 0.05 --pid="$1" -f /dev/null || failedWait "the game did not end"
+  wait "$1"
+}
+
 # openDisplay DEPTH: a screen of its own, with room for the window and its title, as DISPLAY. With
-# WINDOW_MANAGER set, that program manages its windows, as on a desktop.
+# WINDOW_MANAGER set (openbox), that program manages its windows, as on a desktop: once its start is
+# over, when it runs its --startup command. A window mapped before then, after it has named itself
+# on the root window, may never be mapped.
 openDisplay() {
   Xvfb -displayfd 3 -screen 0 "768x1064x$1" -noreset 3>"$scratch/display" 2>/dev/null &
   await grep -q . "$scratch/display"
   DISPLAY=:$(<"$scratch/display")
   export DISPLAY
   if [[ ${WINDOW_MANAGER:-} ]]; then
-    "$WINDOW_MANAGER" >/dev/null 2>&1 &
-    await bash -c "timeout -k 5 20 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+    "$WINDOW_MANAGER" --startup "touch $scratch/managing" >/dev/null 2>&1 &
+    await test -e "$scratch/managing"
   fi
 }
 

@@ -23,7 +23,7 @@ fail() {
 # endsAt SIGNAL: sends it to the game, which ends with success within a few seconds, with no error.
 endsAt() {
   kill "-$1" "$pid"
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "SIG$1 did not end the game"
+  timeout 20 tail -s 0.05 --pid="$pid" -f /dev/null || fail "SIG$1 did not end the game"
   local status=0
   wait "$pid" || status=$?
   ((status == 0)) || fail "ended with $status at SIG$1"
@@ -67,10 +67,10 @@ case $case in
     while read -r display said; do
       status=0
       if [[ $display == UNSET ]]; then
-        env -u DISPLAY timeout 20 "$game" 2>"$scratch/err" || status=$?
+        env -u DISPLAY timeout "$patience" "$game" 2>"$scratch/err" || status=$?
       else
         display=${display//UNUSED/$unused}
-        DISPLAY=${display//EMPTY/} timeout 20 "$game" 2>"$scratch/err" || status=$?
+        DISPLAY=${display//EMPTY/} timeout "$patience" "$game" 2>"$scratch/err" || status=$?
       fi
       last=$(tail -n 1 "$scratch/err")
       if ((status != 1)) || [[ $last != "error: no display to open a window on: ${said//UNUSED/$unused}"* ]]; then

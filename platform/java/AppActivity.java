@@ -27,8 +27,11 @@ public final class AppActivity {
 
     /** The JVM keeps Ctrl-C to itself, so the game is told here, and its status stands. */
     private static void endWithTheGame() {
-        // Asked repeatedly, as the game may not have begun yet; but a stuck game is not waited for.
-        for (int attempt = 0; attempt < 50 && !status.isDone(); ++attempt) {
+        // Asked repeatedly, as the game may not have begun yet. A game that hears it ends in a
+        // moment, however busy the machine; one held where no request reaches it, on a display that
+        // has stopped answering, is given up on after as long as the game itself would give that
+        // display.
+        for (int attempt = 0; attempt < 300 && !status.isDone(); ++attempt) {
             quit();
             LockSupport.parkNanos(TimeUnit.MILLISECONDS.toNanos(100));
         }

@@ -32,17 +32,28 @@ requests() {
   [[ $(grep -c 'this thread is not attached' err) == 1 ]]
 }
 
-interrupt() {
-  # A background job would otherwise ignore Ctrl-C.
+# playing: the game in its activity on the JVM, with Ctrl-C its own to take, as in a terminal (a
+# background job would otherwise ignore it). It is `$!`.
+playing() {
+  : >err # A game before it is no part of this one.
   env --default-signal=INT \
     "$java" -Xcheck:jni -Djava.library.path="$build" -jar "$build/wordsearch.jar" >out 2>err &
-  # Several times the slowest start seen on a machine whose every core is busy.
+}
+
+# awaitLine FILE PATTERN WHAT: the game's FILE holds PATTERN, for several times the slowest start
+# seen on a machine whose every core is busy at most, and while the game runs.
+awaitLine() {
   local deadline=$((SECONDS + 180))
-  until grep -q 'ad load' out; do
+  until grep -q "$2" "$1"; do
     kill -0 $!
-    ((SECONDS < deadline)) || { echo "gave up waiting for the game's first request" && exit 1; }
+    ((SECONDS < deadline)) || { echo "gave up waiting for $3" && exit 1; }
     sleep 0.05
   done
+}
+
+interrupt() {
+  playing
+  awaitLine out 'ad load' "the game's first request"
   kill -INT $!
   wait $!
   [[ $(<out) == 'ad load' && $(grep -c startApplication err) == 1 ]]
@@ -57,15 +68,8 @@ font_wait() {
   echo "<fontconfig><dir>$work/fonts</dir><cachedir>$work/cache</cachedir></fontconfig>" >fonts.conf
   local signal status
   for signal in INT TERM; do
-    : >err # The last game's line is not this one's.
-    FONTCONFIG_FILE=$work/fonts.conf env --default-signal=INT \
-      "$java" -Xcheck:jni -Djava.library.path="$build" -jar "$build/wordsearch.jar" >out 2>err &
-    local deadline=$((SECONDS + 180))
-    until grep -q "^wait: Arial-BoldMT: the system's font folders are slow" err; do
-      kill -0 $!
-      ((SECONDS < deadline)) || { echo "gave up waiting for the game to wait for its font" && exit 1; }
-      sleep 0.05
-    done
+    FONTCONFIG_FILE=$work/fonts.conf playing
+    awaitLine err "^wait: Arial-BoldMT: the system's font folders are slow" "the wait for the font"
     kill "-$signal" $!
     status=0
     wait $! || status=$?

@@ -48,7 +48,7 @@ void useFontConfiguration(const std::string& name) {
 
 // Room that fontconfig may need as it looks for a font: it does not check every allocation as it
 // substitutes, and where one fails it crashes. More than it takes, by far.
-constexpr std::size_t searchRoom = 16 << 20;
+constexpr std::size_t searchRoom = 2 << 20;
 
 bool hasRoomToSearch() {
     void* const room = mmap(nullptr, searchRoom, PROT_READ | PROT_WRITE,

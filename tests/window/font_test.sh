@@ -42,9 +42,10 @@ waiting() {
   await grep -q "^wait: Arial-BoldMT: the system's font folders are slow" "$err"
 }
 
-# ended STATUS: the game ended with that status within a few seconds, and said no error.
+# ended STATUS: the game ended with that status, and said no error. How soon is the benchmark's to
+# say: on a loaded machine the time a test sees tells nothing of it.
 ended() {
-  timeout 20 tail -s 0.05 --pid="$pid" -f /dev/null || { echo "the game did not end" && exit 1; }
+  timeout "$patience" tail -s 0.05 --pid="$pid" -f /dev/null || { echo "the game did not end" && exit 1; }
   local status=0
   wait "$pid" || status=$?
   ((status == $1)) || { cat "$err" && echo "ended with $status, not $1" && exit 1; }

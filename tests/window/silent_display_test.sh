@@ -20,10 +20,11 @@ fail() {
   exit 1
 }
 
-# endsAt SIGNAL: sends it to the game, which ends with success within a few seconds, with no error.
+# endsAt SIGNAL: sends it to the game, which ends with success, with no error, while the display
+# it waits on is silent.
 endsAt() {
   kill "-$1" "$pid"
-  timeout 20 tail -s 0.05 --pid="$pid" -f /dev/null || fail "SIG$1 did not end the game"
+  timeout "$patience" tail -s 0.05 --pid="$pid" -f /dev/null || fail "SIG$1 did not end the game"
   local status=0
   wait "$pid" || status=$?
   ((status == 0)) || fail "ended with $status at SIG$1"

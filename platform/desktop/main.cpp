@@ -1,5 +1,7 @@
 #include <malloc.h>
 
+#include <csignal>
+
 #include "engine/application.h"
 #include "platform/desktop/desktop.h"
 
@@ -10,6 +12,9 @@ int main() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // The decoding threads would otherwise each keep an arena of their own.
     mallopt(M_ARENA_MAX, 1);
+    // A connection to the display that its server closes as the game writes to it would otherwise
+    // end the game by SIGPIPE, silently, before Xlib reads the end and the game says it was lost.
+    std::signal(SIGPIPE, SIG_IGN);
     wordsearch::startApplication();
     return wordsearch::runOnDesktop("/proc/self/exe");
 }

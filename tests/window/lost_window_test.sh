@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# lost_window_test.sh CASE GAME ASSETS: what the desktop does to the window, and how the game takes
-# it. CASE is one of:
+# lost_window_test.sh CASE GAME ASSETS CUT: what the desktop does to the window, and how the game
+# takes it. CASE is one of:
 #   destroyed  another program destroys the window, on the main menu, the level select and a board:
 #              each time the game ends with one line, and 1
 #   killed     another program closes the game's connection to the display: the same
+#   cut        the connection goes as the game writes to it, its clock ticking on a board (CUT is
+#              tests/window/cut_connection.cpp): the same
 #   grown      the window is grown past the largest frame: the game shrinks it and plays on
 set -euo pipefail
-case=$1 game=$2 assets=$3
+case=$1 game=$2 assets=$3 cut=$4
 # shellcheck source=tests/window/screen.sh
 source "$(dirname "$0")/screen.sh"
 
@@ -50,6 +52,13 @@ case $case in
     start menu
     xdotool windowkill "$window"
     endsWith 1 "error: the connection to the display was lost"
+    ;;
+  cut)
+    start board
+    kill -STOP "$server"
+    "$cut" "$pid"
+    endsWith 1 "error: the connection to the display was lost"
+    kill -CONT "$server"
     ;;
   grown)
     start menu

@@ -112,12 +112,14 @@ endOf() {
   wait "$1"
 }
 
-# openDisplay DEPTH: a screen of its own, with room for the window and its title, as DISPLAY. With
+# openDisplay DEPTH: a screen of its own, with room for the window and its title, as DISPLAY; its
+# server is `server`. With
 # WINDOW_MANAGER set (openbox), that program manages its windows, as on a desktop: once its start is
 # over, when it runs its --startup command. A window mapped before then, after it has named itself
 # on the root window, may never be mapped.
 openDisplay() {
   Xvfb -displayfd 3 -screen 0 "768x1064x$1" -noreset 3>"$scratch/display" 2>/dev/null &
+  server=$!
   await grep -q . "$scratch/display"
   DISPLAY=:$(<"$scratch/display")
   export DISPLAY

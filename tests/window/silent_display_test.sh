@@ -40,7 +40,6 @@ start() {
 case $case in
   starting)
     openDisplay 24
-    server=$! # Xvfb, with no window manager
     kill -STOP "$server"
     for signal in TERM INT; do
       start
@@ -52,7 +51,6 @@ case $case in
     ;;
   playing)
     openDisplay 24
-    server=$!
     start
     placeWindow
     await shows playbutton.png 384 559

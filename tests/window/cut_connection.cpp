@@ -22,7 +22,8 @@ int main(int argumentCount, char** arguments) {
     const std::string pid = arguments[1];
     const int process = static_cast<int>(syscall(SYS_pidfd_open, std::stoi(pid), 0));
     if (process < 0) {
-        std::fprintf(stderr, "cut_connection: no process %s: %s\n", pid.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "cut_connection: no process %s: %s\n", pid.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     int cut = 0;

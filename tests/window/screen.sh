@@ -119,6 +119,7 @@ endOf() {
 # on the root window, may never be mapped.
 openDisplay() {
   Xvfb -displayfd 3 -screen 0 "768x1064x$1" -noreset 3>"$scratch/display" 2>/dev/null &
+  # shellcheck disable=SC2034 # for the tests that stop it
   server=$!
   await grep -q . "$scratch/display"
   DISPLAY=:$(<"$scratch/display")

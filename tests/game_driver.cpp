@@ -6,6 +6,7 @@
 
 #include "boards/boards.h"
 #include "engine/application.h"
+#include "tests/patience.h"
 
 namespace wordsearch {
 namespace {
@@ -94,7 +95,7 @@ void GameDriver::Wakes::wake() {
 
 bool GameDriver::awaitWake() {
     std::unique_lock lock(wakes_.mutex);
-    return wakes_.woken.wait_for(lock, 10s, [this] { return wakes_.count > 0; });
+    return wakes_.woken.wait_for(lock, patience, [this] { return wakes_.count > 0; });
 }
 
 int GameDriver::wakes() {

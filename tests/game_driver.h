@@ -92,7 +92,7 @@ public:
     void waitForPictures() { pictureWorkers().waitUntilIdle(); }
     Workers& pictureWorkers() { return assets_.pictures().workers(); }
     PictureStore& pictures() { return assets_.pictures(); }
-    /// Waits until a decoded picture wakes the driver; false if none does in a long while.
+    /// Waits until a decoded picture wakes the driver; false if none does within `patience`.
     bool awaitWake();
     int wakes();
     std::uint32_t pixel(int x, int y) const { return pixels_.at(y * width_ + x) & 0xFFFFFFU; }

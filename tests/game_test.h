@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "tests/game_driver.h"
+#include "tests/patience.h"
 
 namespace wordsearch {
 
@@ -15,8 +16,8 @@ struct GameTest : testing::Test {
     GameDriver game;
 };
 
-/// Keeps picture workers busy until it opens. Should a test forget to open it, the jobs give up
-/// in the end, and the test fails rather than hangs.
+/// Keeps picture workers busy until it opens. Should a test forget to open it, or the code wait
+/// for the held jobs, the jobs give up after `patience`, and the test fails rather than hangs.
 class Gate {
 public:
     Job<bool> hold(Workers& workers, Priority priority = Priority::Frame) {
@@ -25,14 +26,14 @@ public:
                 std::unique_lock lock(mutex_);
                 ++held_;
                 changed_.notify_all();
-                return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
+                return changed_.wait_for(lock, patience, [this] { return open_; });
             },
             priority);
     }
-    /// Waits until so many workers are held.
-    void awaitHeld(int workers) {
+    /// Waits until so many workers are held; false if they are not within `patience`.
+    [[nodiscard]] bool awaitHeld(int workers) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return held_ >= workers; });
+        return changed_.wait_for(lock, patience, [&] { return held_ >= workers; });
     }
     void open() {
         {

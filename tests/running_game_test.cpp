@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/desktop/desktop.h"
+#include "tests/patience.h"
 
 namespace wordsearch {
 namespace {
@@ -72,8 +73,8 @@ bool askedWithoutWaiting = false;
 
 int startThatWaitsForARequest(Uint32 subsystems) {
     asked = std::async(std::launch::async, [] { requestQuit(); });
-    // Generous, for a loaded machine: a request that waits on the start never returns within it.
-    askedWithoutWaiting = asked.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // A request that waits on the start never returns within it.
+    askedWithoutWaiting = asked.wait_for(patience) == std::future_status::ready;
     return SDL_Init(subsystems);
 }
 

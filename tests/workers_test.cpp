@@ -43,7 +43,7 @@ TEST(Workers, AFrameNeverWaitsForBusyWorkers) {
     Gate gate;
     const Job<bool> first = gate.hold(workers, Priority::Foreseen);
     const Job<bool> second = gate.hold(workers, Priority::Shown);
-    gate.awaitHeld(2);
+    ASSERT_TRUE(gate.awaitHeld(2));
     Ran ran;
     std::vector<Job<bool>> frame;
     for (const char name : {'a', 'b', 'c'})
@@ -52,6 +52,7 @@ TEST(Workers, AFrameNeverWaitsForBusyWorkers) {
     std::string seen = ran.seen();
     std::ranges::sort(seen);
     EXPECT_EQ(seen, "abc") << "done by the frame's own worker and this thread";
+    EXPECT_FALSE(first.isDone() || second.isDone()) << "while the busy workers were still busy";
     gate.open();
 }
 
@@ -59,7 +60,7 @@ TEST(Workers, DropWhatHasNotBegunWhenItsHandleGoesOrTheyStop) {
     auto workers = std::make_unique<Workers>(1);
     Gate gate;
     const Job<bool> busy = gate.hold(*workers);
-    gate.awaitHeld(1);
+    ASSERT_TRUE(gate.awaitHeld(1));
     Ran ran;
     workers->submit(ran.as('d'), Priority::Shown);  // The handle goes at once.
     const Job<bool> kept = workers->submit(ran.as('k'), Priority::Shown);

@@ -22,8 +22,10 @@ public final class SecondGame {
         CompletableFuture<Object> first = CompletableFuture.supplyAsync(() -> Activity.call(play));
         // Several times the slowest start and end seen on a machine whose every core is busy.
         running.get(180, TimeUnit.SECONDS);
-        // A refusal is at once; the deadline only keeps a hung game from stalling the test.
-        Object second = CompletableFuture.supplyAsync(() -> Activity.call(play)).get(10, TimeUnit.SECONDS);
+        // A refusal is at once; the deadline only keeps a hung game from stalling the test, and is as
+        // long as the others, for a machine as busy.
+        Object second =
+                CompletableFuture.supplyAsync(() -> Activity.call(play)).get(180, TimeUnit.SECONDS);
         out.println("second " + second);
         out.println("first still running " + !first.isDone());
         Activity.call(Activity.method("quit"));

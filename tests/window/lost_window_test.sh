@@ -23,6 +23,29 @@ endsWith() {
   ! grep -q 'X Error\|XIO\|request' "$scratch/err"
 }
 
+# gameState: the game's state, as the system gives it (R, S, T, Z…).
+gameState() {
+  awk '/^State:/ { print $2 }' "/proc/$pid/status" 2>/dev/null
+}
+
+# idleAndStopped: stops the game and the display's server together, where the game waits for the
+# next tick of its clock (a poll with an end), not for the display's answer (a poll without one) or
+# in the midst of a frame; else lets both go on, and fails. Cut there, the game's next frame is
+# its first write, and the stopped server cannot close the connection first.
+idleAndStopped() {
+  kill -STOP "$pid" "$server"
+  local call timeout
+  while [[ $(gameState) == [RSD] ]]; do sleep 0.05; done # Until the stop has come, or the end.
+  [[ $(gameState) == T ]] || return 1
+  read -r call _ _ timeout _ <"/proc/$pid/syscall"
+  # poll (7) with a limit, or ppoll (271) with one.
+  if [[ ($call == 7 && $timeout != 0xffffffff) || ($call == 271 && $timeout != 0x0) ]]; then
+    return
+  fi
+  kill -CONT "$server" "$pid"
+  return 1
+}
+
 # start SCREEN: the game, on the main menu, the level select or easy board 1.
 start() {
   "$game" 2>"$scratch/err" &
@@ -55,8 +78,9 @@ case $case in
     ;;
   cut)
     start board
-    kill -STOP "$server"
+    await idleAndStopped
     "$cut" "$pid"
+    kill -CONT "$pid"
     endsWith 1 "error: the connection to the display was lost"
     kill -CONT "$server"
     ;;
